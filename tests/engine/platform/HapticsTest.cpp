@@ -64,7 +64,8 @@ protected:
         desc.nbuttons = 15;
         desc.name = "Test pad";
         desc.userdata = this;
-        desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+        desc.Rumble = [](void* self, Uint16 low, Uint16 high)
+        {
             static_cast<HapticsGamepadTest*>(self)->_rumbles.push_back({low, high});
             return 0;
         };

@@ -131,7 +131,8 @@ TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileIsIgnored)
 }
 
 // Store files that must not be trusted: one warning, the file kept aside, an empty store that saves well.
-class PreferenceStoreCorruptTest : public PreferenceStoreTest, public ::testing::WithParamInterface<const char*>
+class PreferenceStoreCorruptTest : public PreferenceStoreTest,
+                                   public ::testing::WithParamInterface<const char*>
 {
 };
 
@@ -156,15 +157,16 @@ TEST_P(PreferenceStoreCorruptTest, IsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PreferenceStoreCorruptTest,
-    ::testing::Values("", "garbage", "{\"version\":1,\"values\":{\"a\":{\"int\":1}", "[1,2,3]", "{\"values\":{}}",
-                      "{\"version\":2,\"values\":{}}", "{\"version\":1,\"values\":[]}",
-                      "{\"version\":1,\"values\":{\"a\":5}}", "{\"version\":1,\"values\":{\"a\":{\"int\":1.5}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"int\":4294967296}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"float\":\"lots\"}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"text\":1,\"int\":2}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"colour\":\"red\"}}}"));
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreCorruptTest,
+                         ::testing::Values("", "garbage", "{\"version\":1,\"values\":{\"a\":{\"int\":1}",
+                                           "[1,2,3]", "{\"values\":{}}", "{\"version\":2,\"values\":{}}",
+                                           "{\"version\":1,\"values\":[]}",
+                                           "{\"version\":1,\"values\":{\"a\":5}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"int\":1.5}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"int\":4294967296}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"float\":\"lots\"}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"text\":1,\"int\":2}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"colour\":\"red\"}}}"));
 
 TEST(PrefsTest, TheFacadeWorksOnTheStoreItOpened)
 {
@@ -192,7 +194,8 @@ TEST_F(PreferenceStoreTest, AKilledWriterNeverLeavesAHalfWrittenStore)
     constexpr int FLUSHES_PER_CHILD = 200;
     const std::string padding(200, 'p'); // make each write span several blocks
 
-    auto generationOf = [&](const PreferenceStore& store) {
+    auto generationOf = [&](const PreferenceStore& store)
+    {
         const int generation = store.GetInt("generation", -1);
         for (int k = 0; k < KEYS; ++k)
         {
@@ -203,7 +206,8 @@ TEST_F(PreferenceStoreTest, AKilledWriterNeverLeavesAHalfWrittenStore)
         }
         return generation;
     };
-    auto writeGeneration = [&](PreferenceStore& store, int generation) {
+    auto writeGeneration = [&](PreferenceStore& store, int generation)
+    {
         store.SetInt("generation", generation);
         for (int k = 0; k < KEYS; ++k)
         {

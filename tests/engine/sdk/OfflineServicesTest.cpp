@@ -116,7 +116,8 @@ TEST_F(OfflineLogTest, SocialClientInitialisesButEveryNetworkCallFails)
     EXPECT_EQ(log.Count("offline"), 1) << log.Dump();
 
     int loginCalls = 0;
-    const auto onLogin = [&](const Orvel::SocialClient::LoginResult& result) {
+    const auto onLogin = [&](const Orvel::SocialClient::LoginResult& result)
+    {
         ++loginCalls;
         EXPECT_FALSE(result.loggedIn);
         EXPECT_FALSE(result.error.empty());
@@ -129,11 +130,13 @@ TEST_F(OfflineLogTest, SocialClientInitialisesButEveryNetworkCallFails)
     EXPECT_TRUE(client.CurrentAccessToken().empty());
 
     int graphCalls = 0;
-    client.GraphGet("me/friends", [&](const Orvel::SocialClient::GraphResult& result) {
-        ++graphCalls;
-        EXPECT_FALSE(result.error.empty());
-        EXPECT_TRUE(result.result.is_null());
-    });
+    client.GraphGet("me/friends",
+                    [&](const Orvel::SocialClient::GraphResult& result)
+                    {
+                        ++graphCalls;
+                        EXPECT_FALSE(result.error.empty());
+                        EXPECT_TRUE(result.result.is_null());
+                    });
     EXPECT_EQ(graphCalls, 1);
     std::string refreshError;
     client.RefreshCurrentAccessToken([&](const std::string& error) { refreshError = error; });
@@ -157,9 +160,9 @@ TEST(WebPageBridgeTest, CallsFailWithoutAPageAndHandedInMessagesArrive)
     EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1);
 
     std::vector<std::string> received;
-    bridge.OnPageMessage().Add([&](const std::string& path, const std::string& method, const std::string& text) {
-        received.push_back(path + "|" + method + "|" + text);
-    });
+    bridge.OnPageMessage().Add(
+        [&](const std::string& path, const std::string& method, const std::string& text)
+        { received.push_back(path + "|" + method + "|" + text); });
     bridge.DeliverPageMessage("/Root/Bridge", "DataCallback", "{\"requestID\":0}");
     EXPECT_EQ(received, std::vector<std::string>{"/Root/Bridge|DataCallback|{\"requestID\":0}"});
 }
@@ -168,9 +171,9 @@ TEST(AttributionServiceTest, StartingAnswersWithTheConversionDataError)
 {
     Orvel::AttributionService service;
     std::vector<std::string> callbacks;
-    service.OnCallback().Add([&](const std::string& object, const std::string& method, const std::string& argument) {
-        callbacks.push_back(object + "." + method + "(" + argument + ")");
-    });
+    service.OnCallback().Add(
+        [&](const std::string& object, const std::string& method, const std::string& argument)
+        { callbacks.push_back(object + "." + method + "(" + argument + ")"); });
     {
         KfTest::LogCapture log;
         EXPECT_FALSE(service.Start());
@@ -183,8 +186,9 @@ TEST(AttributionServiceTest, StartingAnswersWithTheConversionDataError)
     EXPECT_EQ(log.Count("offline"), 1) << log.Dump();
     EXPECT_TRUE(service.Start());
     ASSERT_EQ(callbacks.size(), 1u);
-    EXPECT_EQ(callbacks[0], std::string("TrackerCallbacks.") + Orvel::AttributionService::CONVERSION_DATA_ERROR_METHOD +
-                                "(" + Orvel::AttributionService::OFFLINE_ERROR + ")");
+    EXPECT_EQ(callbacks[0], std::string("TrackerCallbacks.") +
+                                Orvel::AttributionService::CONVERSION_DATA_ERROR_METHOD + "(" +
+                                Orvel::AttributionService::OFFLINE_ERROR + ")");
 }
 
 TEST(PhoneOsTest, GrantsNothingAndKnowsNothing)
