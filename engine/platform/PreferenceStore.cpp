@@ -201,6 +201,12 @@ void PreferenceStore::Reload()
         _values = std::move(loaded);
         return;
     }
+    if (!Files::IsFile(_filePath))
+    {
+        LogWarning(LOG_TAG + std::string("Preferences path [") + _filePath + "] is not a file (" + error +
+                   "); starting empty");
+        return;
+    }
     const std::string kept = _filePath + CORRUPT_SUFFIX;
     std::string moveError;
     const bool moved = Files::Move(_filePath, kept, &moveError);

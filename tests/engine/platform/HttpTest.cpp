@@ -305,22 +305,22 @@ TEST_F(HttpLocalFileTest, AMissingFileIsAnError)
 TEST_F(HttpLocalFileTest, PackageUrlsReadTheStreamingAssets)
 {
     // The package is the application data folder; its "assets/" entries live in the streaming assets.
-    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "installed/content/Android/level1.assetbundle", "bundle"));
+    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "installed/content/bundles/level1.assetbundle", "bundle"));
     Orvel::Paths::Settings folders;
     folders.streamingAssets = _dir / "installed/content";
     folders.applicationData = _dir / "app";
     Orvel::Paths::Configure(folders);
     const std::string package = "jar:" + Orvel::LocalUrl::FromPath(_dir / "app") + "!/assets/";
-    auto request = Http::Get(package + "Android/level1.assetbundle");
+    auto request = Http::Get(package + "bundles/level1.assetbundle");
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Text(), "bundle") << request->Error();
 
-    auto missing = Http::Get(package + "Android/level2.assetbundle");
+    auto missing = Http::Get(package + "bundles/level2.assetbundle");
     ASSERT_TRUE(WaitDone(*missing));
     EXPECT_FALSE(missing->Succeeded());
 
-    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "packed.apk", "zip bytes"));
-    auto packed = Http::Get("jar:" + Orvel::LocalUrl::FromPath(_dir / "packed.apk") + "!/assets/x");
+    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "packed.pkg", "zip bytes"));
+    auto packed = Http::Get("jar:" + Orvel::LocalUrl::FromPath(_dir / "packed.pkg") + "!/assets/x");
     ASSERT_TRUE(WaitDone(*packed));
     EXPECT_FALSE(packed->Succeeded());
 }

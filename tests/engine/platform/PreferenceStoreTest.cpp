@@ -116,6 +116,19 @@ TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheValuesAndTriesAgainNextFlush)
     EXPECT_EQ(PreferenceStore(_dir / "blocked/prefs.json").GetInt("level"), 9);
 }
 
+TEST_F(PreferenceStoreTest, AFolderInTheStoresPlaceIsLeftAloneAndSavingFails)
+{
+    ASSERT_TRUE(Files::CreateDirectory(StorePath() + "/user-stuff"));
+    KfTest::LogCapture log;
+    PreferenceStore store(StorePath());
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
+    EXPECT_TRUE(Files::IsDirectory(StorePath() + "/user-stuff"));
+    EXPECT_FALSE(Files::Exists(StorePath() + PreferenceStore::CORRUPT_SUFFIX));
+}
+
 TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileIsIgnored)
 {
     {

@@ -202,7 +202,7 @@ TEST(PhoneOsTest, GrantsNothingAndKnowsNothing)
     EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1);
     EXPECT_FALSE(os.AreNotificationsEnabled().has_value());
     EXPECT_FALSE(os.TelephonyDeviceId().has_value());
-    EXPECT_FALSE(os.SecureSetting("ANDROID_ID").has_value());
+    EXPECT_FALSE(os.SecureSetting("device_id").has_value());
 }
 
 TEST(BuiltInAnalyticsTest, NeverClaimsToBeInitialised)
