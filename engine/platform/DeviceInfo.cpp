@@ -90,7 +90,8 @@ DeviceInfo::System Gather()
     }
 
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    system.processorCount = online > 0 ? static_cast<int>(online) : static_cast<int>(std::thread::hardware_concurrency());
+    system.processorCount =
+        online > 0 ? static_cast<int>(online) : static_cast<int>(std::thread::hardware_concurrency());
     std::string processor = CpuInfoValue("model name");
     if (processor.empty())
         processor = CpuInfoValue("Hardware");

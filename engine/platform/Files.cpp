@@ -28,7 +28,10 @@ bool Fail(std::string* error, const std::string& message)
     return false;
 }
 
-std::string ErrnoText(int code) { return std::strerror(code); }
+std::string ErrnoText(int code)
+{
+    return std::strerror(code);
+}
 
 bool CreateParentOf(const std::string& path, std::string* error)
 {
@@ -184,7 +187,9 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
         return std::nullopt;
     }
     std::vector<std::uint8_t> data;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         data.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[64 * 1024];
@@ -225,7 +230,8 @@ bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> da
         return Fail(error, "Failed to write file [" + path + "]: it is a directory");
     if (!CreateParentOf(path, error))
         return false;
-    return mode == WriteMode::ATOMIC ? WriteAtomic(path, data, error) : WriteDirect(path, data, O_TRUNC, error);
+    return mode == WriteMode::ATOMIC ? WriteAtomic(path, data, error)
+                                     : WriteDirect(path, data, O_TRUNC, error);
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text, WriteMode mode, std::string* error)
@@ -249,8 +255,8 @@ bool Files::CreateDirectory(const std::string& path, std::string* error)
     std::error_code ec;
     fs::create_directories(path, ec);
     if (!fs::is_directory(path))
-        return Fail(error, "Failed to create directory [" + path + "]: " +
-                               (ec ? ec.message() : std::string("a file is in the way")));
+        return Fail(error, "Failed to create directory [" + path +
+                               "]: " + (ec ? ec.message() : std::string("a file is in the way")));
     return true;
 }
 
@@ -282,7 +288,8 @@ bool Files::Move(const std::string& from, const std::string& to, std::string* er
     // Another file system: copy, then remove the source only once the copy is complete.
     std::error_code copyEc;
     if (fs::exists(to, copyEc))
-        return Fail(error, "Failed to move [" + from + "] to [" + to + "]: the target exists on another file system");
+        return Fail(error, "Failed to move [" + from + "] to [" + to +
+                               "]: the target exists on another file system");
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyEc);
     if (copyEc)
     {
@@ -292,8 +299,8 @@ bool Files::Move(const std::string& from, const std::string& to, std::string* er
     }
     fs::remove_all(from, copyEc);
     if (copyEc)
-        return Fail(error, "Moved [" + from + "] to [" + to + "] but could not remove the source: " +
-                               copyEc.message());
+        return Fail(error, "Moved [" + from + "] to [" + to +
+                               "] but could not remove the source: " + copyEc.message());
     return true;
 }
 

@@ -25,7 +25,8 @@ SDL_GameController* RumbleController()
     if (s_controllerId >= 0)
     {
         SDL_GameController* current = SDL_GameControllerFromInstanceID(s_controllerId);
-        if (current != nullptr && SDL_GameControllerGetAttached(current) && SDL_GameControllerHasRumble(current))
+        if (current != nullptr && SDL_GameControllerGetAttached(current) &&
+            SDL_GameControllerHasRumble(current))
             return current;
         if (current != nullptr)
             SDL_GameControllerClose(current);
@@ -54,14 +55,17 @@ bool Haptics::Trigger(Kind kind)
 {
     const Pattern pattern = PatternOf(kind);
     SDL_GameController* controller = RumbleController();
-    if (controller != nullptr &&
-        SDL_GameControllerRumble(controller, pattern.lowFrequency, pattern.highFrequency, pattern.durationMs) == 0)
+    if (controller != nullptr && SDL_GameControllerRumble(controller, pattern.lowFrequency,
+                                                          pattern.highFrequency, pattern.durationMs) == 0)
         return true;
     Log(std::string(LOG_TAG) + KindName(kind) + " feedback (no gamepad that can rumble)");
     return false;
 }
 
-bool Haptics::IsAvailable() { return RumbleController() != nullptr; }
+bool Haptics::IsAvailable()
+{
+    return RumbleController() != nullptr;
+}
 
 Haptics::Pattern Haptics::PatternOf(Kind kind)
 {

@@ -13,12 +13,14 @@ namespace
 bool HasScheme(const std::string& url, const std::string& scheme)
 {
     return url.size() > scheme.size() &&
-           std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 // Why the settings cannot start a transfer, or an empty text when they can.
 std::string Validate(const HttpRequest::Settings& settings)
@@ -27,7 +29,8 @@ std::string Validate(const HttpRequest::Settings& settings)
         return "Empty URL";
     if (HasLineBreak(settings.url) || settings.url.find('\0') != std::string::npos)
         return "Malformed URL [" + settings.url + "]";
-    if (!HasScheme(settings.url, "http://") && !HasScheme(settings.url, "https://") && !LocalUrl::IsLocal(settings.url))
+    if (!HasScheme(settings.url, "http://") && !HasScheme(settings.url, "https://") &&
+        !LocalUrl::IsLocal(settings.url))
         return "Unsupported URL scheme [" + settings.url + "]";
     if (LocalUrl::IsLocal(settings.url) && settings.method != HttpRequest::Method::GET)
         return "Local files can only be read [" + settings.url + "]";
@@ -70,7 +73,8 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpRequest
     return Send(std::move(settings));
 }
 
-std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url, const std::vector<HttpRequest::FormField>& form,
+std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url,
+                                            const std::vector<HttpRequest::FormField>& form,
                                             const HttpRequest::Headers& headers)
 {
     HttpRequest::Settings settings;
@@ -81,8 +85,14 @@ std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url, const std::v
     return Send(std::move(settings));
 }
 
-std::size_t Http::PendingCount() { return HttpWorker::Instance().PendingCount(); }
+std::size_t Http::PendingCount()
+{
+    return HttpWorker::Instance().PendingCount();
+}
 
-void Http::Shutdown() { HttpWorker::Instance().Stop(); }
+void Http::Shutdown()
+{
+    HttpWorker::Instance().Stop();
+}
 
 } // namespace Orvel

@@ -15,17 +15,25 @@ const HttpRequest::Headers EMPTY_HEADERS;
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::toupper(static_cast<unsigned char>(x)) ==
+                                                         std::toupper(static_cast<unsigned char>(y));
+                                              });
 }
 } // namespace
 
 HttpRequest::HttpRequest(Settings settings) : _settings(std::move(settings)) {}
 
-const std::string& HttpRequest::Error() const { return IsDone() ? _error : EMPTY_TEXT; }
+const std::string& HttpRequest::Error() const
+{
+    return IsDone() ? _error : EMPTY_TEXT;
+}
 
-const std::vector<std::uint8_t>& HttpRequest::Data() const { return IsDone() ? _data : EMPTY_DATA; }
+const std::vector<std::uint8_t>& HttpRequest::Data() const
+{
+    return IsDone() ? _data : EMPTY_DATA;
+}
 
 std::string HttpRequest::Text() const
 {

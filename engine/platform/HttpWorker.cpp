@@ -42,8 +42,8 @@ std::string Trim(std::string_view text)
     std::size_t end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' ||
-                           text[end - 1] == '\n'))
+    while (end > begin &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return std::string(text.substr(begin, end - begin));
 }
@@ -55,7 +55,10 @@ std::string UpperCase(std::string text)
     return text;
 }
 
-long Seconds(float secs) { return static_cast<long>(std::ceil(secs)); }
+long Seconds(float secs)
+{
+    return static_cast<long>(std::ceil(secs));
+}
 
 } // namespace
 
@@ -119,7 +122,8 @@ public:
         if (downloadTotal > 0)
         {
             const double fraction = static_cast<double>(downloaded) / static_cast<double>(downloadTotal);
-            request._progress.store(static_cast<float>(std::clamp(fraction, 0.0, 1.0)), std::memory_order_relaxed);
+            request._progress.store(static_cast<float>(std::clamp(fraction, 0.0, 1.0)),
+                                    std::memory_order_relaxed);
         }
         return request.IsAbortRequested() ? 1 : 0;
     }
@@ -131,7 +135,10 @@ HttpWorker& HttpWorker::Instance()
     return worker;
 }
 
-HttpWorker::~HttpWorker() { Stop(); }
+HttpWorker::~HttpWorker()
+{
+    Stop();
+}
 
 void HttpWorker::EnsureRunning()
 {
@@ -196,13 +203,15 @@ void HttpWorker::Run()
     }
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
-    const auto finish = [this](HttpRequest& request, std::string error) {
+    const auto finish = [this](HttpRequest& request, std::string error)
+    {
         request.Complete(std::move(error));
         std::lock_guard lock(_mutex);
         --_pending;
     };
 
-    const auto start = [&](std::shared_ptr<HttpRequest> request) {
+    const auto start = [&](std::shared_ptr<HttpRequest> request)
+    {
         const std::string& url = request->Url();
         if (LocalUrl::IsLocal(url))
         {
@@ -241,7 +250,8 @@ void HttpWorker::Run()
         curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
         if (settings.connectTimeoutSecs > 0)
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutSecs * 1000));
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(settings.connectTimeoutSecs * 1000));
         if (settings.stallTimeoutSecs > 0)
         {
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -259,7 +269,8 @@ void HttpWorker::Run()
             for (const auto& field : settings.form)
             {
                 char* key = curl_easy_escape(easy, field.key.data(), static_cast<int>(field.key.size()));
-                char* value = curl_easy_escape(easy, field.value.data(), static_cast<int>(field.value.size()));
+                char* value =
+                    curl_easy_escape(easy, field.value.data(), static_cast<int>(field.value.size()));
                 if (!body.empty())
                     body += '&';
                 body += std::string(key ? key : "") + "=" + (value ? value : "");
@@ -284,7 +295,8 @@ void HttpWorker::Run()
         active.emplace(easy, std::move(transfer));
     };
 
-    const auto end = [&](std::map<CURL*, std::unique_ptr<Transfer>>::iterator it, std::string error) {
+    const auto end = [&](std::map<CURL*, std::unique_ptr<Transfer>>::iterator it, std::string error)
+    {
         curl_multi_remove_handle(multi, it->first);
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         active.erase(it);
@@ -342,8 +354,9 @@ void HttpWorker::Run()
                 if (code >= 400)
                 {
                     const auto space = request._statusLine.find(' ');
-                    error = "HTTP error " + (space != std::string::npos ? request._statusLine.substr(space + 1)
-                                                                         : std::to_string(code));
+                    error =
+                        "HTTP error " + (space != std::string::npos ? request._statusLine.substr(space + 1)
+                                                                    : std::to_string(code));
                 }
             }
             else if (result == CURLE_ABORTED_BY_CALLBACK && request.IsAbortRequested())

@@ -14,9 +14,11 @@ namespace
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
 }
 
 std::optional<std::string> Fail(std::string* error, const std::string& message)
@@ -66,7 +68,8 @@ std::optional<std::string> LocalUrl::ToPath(const std::string& url, std::string*
         return std::nullopt;
     const std::string entry = inner.substr(bang + 2);
     const std::string assetsPrefix = "assets/";
-    if (Normal(*archive) == Normal(Paths::ApplicationData()) && entry.compare(0, assetsPrefix.size(), assetsPrefix) == 0)
+    if (Normal(*archive) == Normal(Paths::ApplicationData()) &&
+        entry.compare(0, assetsPrefix.size(), assetsPrefix) == 0)
         return Paths::Join(Paths::StreamingAssets(), entry.substr(assetsPrefix.size()));
     if (!Files::IsDirectory(*archive))
         return Fail(error, "Package [" + *archive + "] is not a folder; packed archives are not supported");

@@ -45,7 +45,10 @@ bool FloatFromJson(const nlohmann::json& json, float& value)
 }
 } // namespace
 
-PreferenceStore::PreferenceStore(std::string filePath) : _filePath(std::move(filePath)) { Reload(); }
+PreferenceStore::PreferenceStore(std::string filePath) : _filePath(std::move(filePath))
+{
+    Reload();
+}
 
 void PreferenceStore::Set(const std::string& key, Value value)
 {
@@ -56,9 +59,18 @@ void PreferenceStore::Set(const std::string& key, Value value)
     _dirty = true;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void PreferenceStore::SetInt(const std::string& key, int value)
+{
+    Set(key, value);
+}
+void PreferenceStore::SetFloat(const std::string& key, float value)
+{
+    Set(key, value);
+}
+void PreferenceStore::SetString(const std::string& key, const std::string& value)
+{
+    Set(key, value);
+}
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const
 {
@@ -81,7 +93,10 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return value ? *value : defaultValue;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) const
+{
+    return _values.count(key) != 0;
+}
 
 void PreferenceStore::DeleteKey(const std::string& key)
 {
@@ -138,7 +153,8 @@ bool PreferenceStore::Parse(const std::string& text, std::map<std::string, Value
             reason = "the entry [" + key + "] is malformed";
             return false;
         }
-        const auto& [kind, raw] = *entry.items().begin();
+        const std::string& kind = entry.begin().key();
+        const nlohmann::json& raw = entry.begin().value();
         float f = 0.0f;
         if (kind == "int" && raw.is_number_integer() && raw >= std::numeric_limits<int>::min() &&
             raw <= std::numeric_limits<int>::max())
@@ -185,12 +201,19 @@ void PreferenceStore::Reload()
         _values = std::move(loaded);
         return;
     }
+    if (!Files::IsFile(_filePath))
+    {
+        LogWarning(LOG_TAG + std::string("Preferences path [") + _filePath + "] is not a file (" + error +
+                   "); starting empty");
+        return;
+    }
     const std::string kept = _filePath + CORRUPT_SUFFIX;
     std::string moveError;
     const bool moved = Files::Move(_filePath, kept, &moveError);
-    LogWarning(LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" + error +
-               "); starting empty" +
-               (moved ? ", the old file is kept as [" + kept + "]" : ", and it could not be kept: " + moveError));
+    LogWarning(
+        LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" + error +
+        "); starting empty" +
+        (moved ? ", the old file is kept as [" + kept + "]" : ", and it could not be kept: " + moveError));
 }
 
 } // namespace Orvel

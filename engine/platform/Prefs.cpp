@@ -23,7 +23,10 @@ PreferenceStore& Prefs::Store()
     return *store;
 }
 
-void Prefs::Open(const std::string& filePath) { Instance() = std::make_unique<PreferenceStore>(filePath); }
+void Prefs::Open(const std::string& filePath)
+{
+    Instance() = std::make_unique<PreferenceStore>(filePath);
+}
 
 std::string Prefs::DefaultFilePath()
 {

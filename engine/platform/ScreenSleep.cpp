@@ -22,7 +22,10 @@ bool ScreenSleep::SetTimeout(int timeout)
     return false;
 }
 
-int ScreenSleep::Timeout() { return s_timeout; }
+int ScreenSleep::Timeout()
+{
+    return s_timeout;
+}
 
 bool ScreenSleep::Apply()
 {

@@ -13,8 +13,8 @@ bool Xml::Parse(std::string_view text, pugi::xml_document& document, std::string
     if (result)
         return true;
     document.reset();
-    const std::string message = std::string("Failed to parse XML at offset ") + std::to_string(result.offset) +
-                                ": " + result.description();
+    const std::string message = std::string("Failed to parse XML at offset ") +
+                                std::to_string(result.offset) + ": " + result.description();
     if (error != nullptr)
         *error = message;
     else

@@ -49,13 +49,15 @@ TEST_F(FilesTest, ListsEntriesByKind)
     ASSERT_TRUE(Files::WriteText(_dir / "f2.txt", "2"));
     ASSERT_TRUE(Files::CreateDirectory(_dir / "sub/deeper"));
 
-    auto sorted = [](std::vector<std::string> v) {
+    auto sorted = [](std::vector<std::string> v)
+    {
         std::sort(v.begin(), v.end());
         return v;
     };
     EXPECT_EQ(sorted(Files::List(_dir.Path(), Files::EntryKind::FILES)),
               (std::vector<std::string>{_dir / "f1.txt", _dir / "f2.txt"}));
-    EXPECT_EQ(Files::List(_dir.Path(), Files::EntryKind::DIRECTORIES), std::vector<std::string>{_dir / "sub"});
+    EXPECT_EQ(Files::List(_dir.Path(), Files::EntryKind::DIRECTORIES),
+              std::vector<std::string>{_dir / "sub"});
     EXPECT_EQ(Files::List(_dir.Path()).size(), 3u);
 }
 
@@ -129,13 +131,18 @@ TEST_P(FilesFailureTest, FailsWithOneWarningOrTheReasonAndChangesNothing)
 const FailureCase FAILURES[] = {
     {"ReadMissing", [](auto& d, auto* e) { return Files::ReadBytes(d / "missing", e).has_value(); }},
     {"ReadFolder", [](auto& d, auto* e) { return Files::ReadText(d / "folder", e).has_value(); }},
-    {"WriteUnderAFile", [](auto& d, auto* e) { return Files::WriteText(d / "file.txt/x", "y", Files::WriteMode::ATOMIC, e); }},
-    {"WriteOverFolder", [](auto& d, auto* e) { return Files::WriteText(d / "folder", "y", Files::WriteMode::ATOMIC, e); }},
+    {"WriteUnderAFile",
+     [](auto& d, auto* e) { return Files::WriteText(d / "file.txt/x", "y", Files::WriteMode::ATOMIC, e); }},
+    {"WriteOverFolder",
+     [](auto& d, auto* e) { return Files::WriteText(d / "folder", "y", Files::WriteMode::ATOMIC, e); }},
     {"WriteEmptyPath", [](auto&, auto* e) { return Files::WriteText("", "y", Files::WriteMode::DIRECT, e); }},
-    {"WriteFullDevice", [](auto&, auto* e) { return Files::WriteText("/dev/full", "y", Files::WriteMode::DIRECT, e); }},
+    {"WriteFullDevice",
+     [](auto&, auto* e) { return Files::WriteText("/dev/full", "y", Files::WriteMode::DIRECT, e); }},
     {"AppendFullDevice", [](auto&, auto* e) { return Files::AppendText("/dev/full", "y", e); }},
-    {"ListMissing", [](auto& d, auto* e) { return !Files::List(d / "missing", Files::EntryKind::ALL, e).empty(); }},
-    {"ListFile", [](auto& d, auto* e) { return !Files::List(d / "file.txt", Files::EntryKind::ALL, e).empty(); }},
+    {"ListMissing",
+     [](auto& d, auto* e) { return !Files::List(d / "missing", Files::EntryKind::ALL, e).empty(); }},
+    {"ListFile",
+     [](auto& d, auto* e) { return !Files::List(d / "file.txt", Files::EntryKind::ALL, e).empty(); }},
     {"CreateDirectoryOverFile", [](auto& d, auto* e) { return Files::CreateDirectory(d / "file.txt", e); }},
     {"CopyMissing", [](auto& d, auto* e) { return Files::Copy(d / "missing", d / "to", e); }},
     {"CopyFolder", [](auto& d, auto* e) { return Files::Copy(d / "folder", d / "to", e); }},

@@ -29,34 +29,42 @@ class LocalServer
 public:
     LocalServer()
     {
-        _server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("X-Test", "yes");
-            res.set_header("Cache-Control", "public, max-age=3600");
-            res.set_content("hello there", "text/plain");
-        });
-        _server.Get("/echo-header", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("X-Client"), "text/plain");
-        });
-        _server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
-            std::string body = req.get_header_value("Content-Type") + "|";
-            for (const auto& [key, value] : req.params)
-                body += key + "=" + value + ";";
-            res.set_content(body, "text/plain");
-        });
-        _server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("nope", "text/plain");
-        });
-        _server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        _server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(2 * 1024 * 1024, 'b'), "application/octet-stream");
-        });
-        _server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            // Says nothing until released (or for at most 5 s), so the client sees a silent server.
-            std::unique_lock lock(_mutex);
-            _release.wait_for(lock, 5s, [this] { return _released; });
-            res.set_content("late", "text/plain");
-        });
+        _server.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res)
+                    {
+                        res.set_header("X-Test", "yes");
+                        res.set_header("Cache-Control", "public, max-age=3600");
+                        res.set_content("hello there", "text/plain");
+                    });
+        _server.Get("/echo-header", [](const httplib::Request& req, httplib::Response& res)
+                    { res.set_content(req.get_header_value("X-Client"), "text/plain"); });
+        _server.Post("/form",
+                     [](const httplib::Request& req, httplib::Response& res)
+                     {
+                         std::string body = req.get_header_value("Content-Type") + "|";
+                         for (const auto& [key, value] : req.params)
+                             body += key + "=" + value + ";";
+                         res.set_content(body, "text/plain");
+                     });
+        _server.Get("/missing",
+                    [](const httplib::Request&, httplib::Response& res)
+                    {
+                        res.status = 404;
+                        res.set_content("nope", "text/plain");
+                    });
+        _server.Get("/redirect",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        _server.Get("/big", [](const httplib::Request&, httplib::Response& res)
+                    { res.set_content(std::string(2 * 1024 * 1024, 'b'), "application/octet-stream"); });
+        _server.Get("/stall",
+                    [this](const httplib::Request&, httplib::Response& res)
+                    {
+                        // Says nothing until released (or for at most 5 s), so the client sees a silent
+                        // server.
+                        std::unique_lock lock(_mutex);
+                        _release.wait_for(lock, 5s, [this] { return _released; });
+                        res.set_content("late", "text/plain");
+                    });
         _server.set_keep_alive_max_count(1); // close each connection, so stopping never waits on one
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -74,7 +82,10 @@ public:
         _thread.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
 private:
     httplib::Server _server;
@@ -279,8 +290,8 @@ TEST_F(HttpLocalFileTest, ReadsFileUrlsThroughTheSamePolling)
 
 TEST_F(HttpLocalFileTest, AMissingFileIsAnError)
 {
-    const std::vector<std::string> urls = {Orvel::LocalUrl::FromPath(_dir / "absent.txt"), "file://relative/path",
-                                           Orvel::LocalUrl::FromPath(_dir.Path())};
+    const std::vector<std::string> urls = {Orvel::LocalUrl::FromPath(_dir / "absent.txt"),
+                                           "file://relative/path", Orvel::LocalUrl::FromPath(_dir.Path())};
     for (const auto& url : urls)
     {
         auto request = Http::Get(url);
@@ -294,22 +305,22 @@ TEST_F(HttpLocalFileTest, AMissingFileIsAnError)
 TEST_F(HttpLocalFileTest, PackageUrlsReadTheStreamingAssets)
 {
     // The package is the application data folder; its "assets/" entries live in the streaming assets.
-    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "installed/content/Android/level1.assetbundle", "bundle"));
+    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "installed/content/bundles/level1.assetbundle", "bundle"));
     Orvel::Paths::Settings folders;
     folders.streamingAssets = _dir / "installed/content";
     folders.applicationData = _dir / "app";
     Orvel::Paths::Configure(folders);
     const std::string package = "jar:" + Orvel::LocalUrl::FromPath(_dir / "app") + "!/assets/";
-    auto request = Http::Get(package + "Android/level1.assetbundle");
+    auto request = Http::Get(package + "bundles/level1.assetbundle");
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Text(), "bundle") << request->Error();
 
-    auto missing = Http::Get(package + "Android/level2.assetbundle");
+    auto missing = Http::Get(package + "bundles/level2.assetbundle");
     ASSERT_TRUE(WaitDone(*missing));
     EXPECT_FALSE(missing->Succeeded());
 
-    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "packed.apk", "zip bytes"));
-    auto packed = Http::Get("jar:" + Orvel::LocalUrl::FromPath(_dir / "packed.apk") + "!/assets/x");
+    ASSERT_TRUE(Orvel::Files::WriteText(_dir / "packed.pkg", "zip bytes"));
+    auto packed = Http::Get("jar:" + Orvel::LocalUrl::FromPath(_dir / "packed.pkg") + "!/assets/x");
     ASSERT_TRUE(WaitDone(*packed));
     EXPECT_FALSE(packed->Succeeded());
 }

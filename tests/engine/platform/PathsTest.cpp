@@ -105,8 +105,8 @@ TEST_F(PathsTest, EnsuringThePersistentFolderCreatesItOrSaysWhyNot)
 TEST(PathsJoinTest, PutsExactlyOneSlashBetweenParts)
 {
     const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
-        {{"a", "b"}, "a/b"}, {{"a/", "b"}, "a/b"}, {{"a", "/b"}, "a/b"},
-        {{"a/", "/b"}, "a/b"}, {{"", "b"}, "b"},    {{"a", ""}, "a"},
+        {{"a", "b"}, "a/b"},   {{"a/", "b"}, "a/b"}, {{"a", "/b"}, "a/b"},
+        {{"a/", "/b"}, "a/b"}, {{"", "b"}, "b"},     {{"a", ""}, "a"},
     };
     for (const auto& [parts, expected] : cases)
         EXPECT_EQ(Paths::Join(parts.first, parts.second), expected);

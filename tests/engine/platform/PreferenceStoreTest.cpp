@@ -116,6 +116,19 @@ TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheValuesAndTriesAgainNextFlush)
     EXPECT_EQ(PreferenceStore(_dir / "blocked/prefs.json").GetInt("level"), 9);
 }
 
+TEST_F(PreferenceStoreTest, AFolderInTheStoresPlaceIsLeftAloneAndSavingFails)
+{
+    ASSERT_TRUE(Files::CreateDirectory(StorePath() + "/user-stuff"));
+    KfTest::LogCapture log;
+    PreferenceStore store(StorePath());
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
+    EXPECT_TRUE(Files::IsDirectory(StorePath() + "/user-stuff"));
+    EXPECT_FALSE(Files::Exists(StorePath() + PreferenceStore::CORRUPT_SUFFIX));
+}
+
 TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileIsIgnored)
 {
     {
@@ -131,7 +144,8 @@ TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileIsIgnored)
 }
 
 // Store files that must not be trusted: one warning, the file kept aside, an empty store that saves well.
-class PreferenceStoreCorruptTest : public PreferenceStoreTest, public ::testing::WithParamInterface<const char*>
+class PreferenceStoreCorruptTest : public PreferenceStoreTest,
+                                   public ::testing::WithParamInterface<const char*>
 {
 };
 
@@ -156,15 +170,16 @@ TEST_P(PreferenceStoreCorruptTest, IsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PreferenceStoreCorruptTest,
-    ::testing::Values("", "garbage", "{\"version\":1,\"values\":{\"a\":{\"int\":1}", "[1,2,3]", "{\"values\":{}}",
-                      "{\"version\":2,\"values\":{}}", "{\"version\":1,\"values\":[]}",
-                      "{\"version\":1,\"values\":{\"a\":5}}", "{\"version\":1,\"values\":{\"a\":{\"int\":1.5}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"int\":4294967296}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"float\":\"lots\"}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"text\":1,\"int\":2}}}",
-                      "{\"version\":1,\"values\":{\"a\":{\"colour\":\"red\"}}}"));
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreCorruptTest,
+                         ::testing::Values("", "garbage", "{\"version\":1,\"values\":{\"a\":{\"int\":1}",
+                                           "[1,2,3]", "{\"values\":{}}", "{\"version\":2,\"values\":{}}",
+                                           "{\"version\":1,\"values\":[]}",
+                                           "{\"version\":1,\"values\":{\"a\":5}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"int\":1.5}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"int\":4294967296}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"float\":\"lots\"}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"text\":1,\"int\":2}}}",
+                                           "{\"version\":1,\"values\":{\"a\":{\"colour\":\"red\"}}}"));
 
 TEST(PrefsTest, TheFacadeWorksOnTheStoreItOpened)
 {
@@ -192,7 +207,8 @@ TEST_F(PreferenceStoreTest, AKilledWriterNeverLeavesAHalfWrittenStore)
     constexpr int FLUSHES_PER_CHILD = 200;
     const std::string padding(200, 'p'); // make each write span several blocks
 
-    auto generationOf = [&](const PreferenceStore& store) {
+    auto generationOf = [&](const PreferenceStore& store)
+    {
         const int generation = store.GetInt("generation", -1);
         for (int k = 0; k < KEYS; ++k)
         {
@@ -203,7 +219,8 @@ TEST_F(PreferenceStoreTest, AKilledWriterNeverLeavesAHalfWrittenStore)
         }
         return generation;
     };
-    auto writeGeneration = [&](PreferenceStore& store, int generation) {
+    auto writeGeneration = [&](PreferenceStore& store, int generation)
+    {
         store.SetInt("generation", generation);
         for (int k = 0; k < KEYS; ++k)
         {
