@@ -11,7 +11,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/render/Animation.h"
-#include "engine/render/Material.h"
+#include "engine/render/Materials.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -89,6 +89,10 @@ void Ball::OnFirstActive()
     _gameManager = GameManager::_pInstance();
 }
 
+Orvel::Rigidbody* Ball::_pBody() const { return _body.Get(); }
+
+void Ball::_pBody(Orvel::Rigidbody* body) { _body = body; }
+
 GameManager* Ball::Manager()
 {
     if (!_gameManager)
@@ -124,7 +128,9 @@ void Ball::CleanUp()
 {
     _ballToFollow = nullptr;
     _hitBlock = false;
-    Orvel::TemplatePool::Recycle(&gameObject());
+    // The ball placed in the scene belongs to no pool: it is only put away.
+    if (!Orvel::TemplatePool::Recycle(&gameObject()))
+        gameObject().SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------

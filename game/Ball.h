@@ -53,8 +53,8 @@ public:
     eBallType _pBallType() const { return _ballType; }
     eBallState _pBallState() const { return _ballState; }
     void _pBallState(eBallState state) { _ballState = state; }
-    Orvel::Rigidbody* _pBody() const { return _body.Get(); }
-    void _pBody(Orvel::Rigidbody* body) { _body = body; }
+    Orvel::Rigidbody* _pBody() const;
+    void _pBody(Orvel::Rigidbody* body);
     Ball* _pBallToFollow() const { return _ballToFollow.Get(); }
     void _pBallToFollow(Ball* ball) { _ballToFollow = ball; }
     float _pForwardSpeed() const { return _forwardSpeed; }

@@ -92,7 +92,8 @@ void GameManager::OnCreated()
 
     if (_cameraMovementCoef == 0.0f)
         Orvel::LogWarning(std::string(LOG_TAG) + "_cameraMovementCoef is 0: steering uses the screen mapping only");
-    ComputeScreenMoveDelta();
+    // The main camera may be created after this manager; then the mapping is computed before the first step.
+    _screenMoveDeltaReady = ComputeScreenMoveDelta(false);
 
     _ownStateHandler = _gameStateChangedEvent.Add(
         [this](eGameState previous, eGameState current) { OnGameStateChanged(previous, current); });
@@ -103,20 +104,28 @@ void GameManager::OnDestroyed()
     _gameStateChangedEvent.Remove(_ownStateHandler);
 }
 
-void GameManager::ComputeScreenMoveDelta()
+void GameManager::OnFirstActive()
+{
+    if (!_screenMoveDeltaReady)
+        _screenMoveDeltaReady = ComputeScreenMoveDelta(true);
+}
+
+bool GameManager::ComputeScreenMoveDelta(bool warn)
 {
     Orvel::Camera* camera = Orvel::Camera::Main();
     Ball* player = _playerBall.Get();
     if (!camera || !player || camera->PixelHeight() <= 0)
     {
         _screenMoveDeltaToWorldCord = 0.0f;
-        Orvel::LogWarning(std::string(LOG_TAG) +
-                          "no main camera or player ball: the pointer moves the ball by _cameraMovementCoef only");
-        return;
+        if (warn)
+            Orvel::LogWarning(std::string(LOG_TAG) +
+                              "no main camera or player ball: the pointer moves the ball by _cameraMovementCoef only");
+        return false;
     }
     const float depth = player->transform().Position().z - camera->transform().Position().z;
     _screenMoveDeltaToWorldCord = depth * 2.0f * std::tan(camera->FieldOfView() * 0.017453292f * 0.5f) /
                                   static_cast<float>(camera->PixelHeight());
+    return true;
 }
 
 void GameManager::OnGameStateChanged(eGameState, eGameState current)

@@ -119,6 +119,7 @@ public:
 
     // Engine hooks.
     void OnCreated() override;
+    void OnFirstActive() override;
     void OnPhysicsStep() override;
     void OnFrameStep() override;
     void OnDestroyed() override;
@@ -137,7 +138,9 @@ private:
     /// Drops roster entries whose ball no longer exists.
     void PruneRoster();
     void SpawnEffect(const Orvel::TemplateRef& effect, const glm::vec3& position);
-    void ComputeScreenMoveDelta();
+    /// World units per screen pixel at the player ball's depth; false (a warning when asked) without a
+    /// main camera or player ball.
+    bool ComputeScreenMoveDelta(bool warn);
 
     Orvel::Ref<Orvel::GameObject> _arrow;
     Orvel::Ref<Orvel::LineRenderer> _arrowLine;
@@ -171,5 +174,6 @@ private:
     bool _arrowDraging = false;
     bool _launchOnRelease = false;
     float _beginLaunchTimer = 0.0f;
+    bool _screenMoveDeltaReady = false;
     Orvel::EventId _ownStateHandler = 0;
 };
