@@ -65,11 +65,13 @@ std::shared_ptr<DataAsset> DataAsset::Load(const std::string& assetPath, const s
 std::shared_ptr<DataAsset> DataAsset::LoadQuiet(const std::string& assetPath, const std::type_info* expected,
                                                 std::string& err)
 {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why)
+    {
         err = why;
         return std::shared_ptr<DataAsset>();
     };
-    const Orvel::TypeInfo* expectedInfo = expected ? Orvel::TypeRegistry::Instance().Find(*expected) : nullptr;
+    const Orvel::TypeInfo* expectedInfo =
+        expected ? Orvel::TypeRegistry::Instance().Find(*expected) : nullptr;
     if (expected && !expectedInfo)
         return fail("the data-asset type it should hold is not registered");
 
@@ -117,16 +119,20 @@ std::shared_ptr<DataAsset> DataAsset::LoadQuiet(const std::string& assetPath, co
     {
         const Orvel::TypeInfo* actual = Orvel::TypeRegistry::Instance().Find(typeid(*asset));
         if (!actual || !actual->IsA(*expectedInfo))
-            return fail("holds a '" + (actual ? actual->name : std::string("?")) + "', not a '" + expectedInfo->name +
-                        "'");
+            return fail("holds a '" + (actual ? actual->name : std::string("?")) + "', not a '" +
+                        expectedInfo->name + "'");
     }
     return asset;
 }
 
-void DataAsset::ClearCache() { Cache().clear(); }
+void DataAsset::ClearCache()
+{
+    Cache().clear();
+}
 
-bool Orvel::FieldCodec<std::shared_ptr<DataAsset>>::Decode(const nlohmann::json& v, std::shared_ptr<DataAsset>& out,
-                                                             LoadContext&, std::string& err)
+bool Orvel::FieldCodec<std::shared_ptr<DataAsset>>::Decode(const nlohmann::json& v,
+                                                           std::shared_ptr<DataAsset>& out, LoadContext&,
+                                                           std::string& err)
 {
     if (v.is_null())
     {

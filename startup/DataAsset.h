@@ -21,7 +21,8 @@ public:
 
     /// Loads (or returns the cached) data asset at an asset path. Null with one error line when the file
     /// is missing or bad, its type is unknown, or it is not of the expected type (when one is given).
-    static std::shared_ptr<DataAsset> Load(const std::string& assetPath, const std::type_info* expected = nullptr);
+    static std::shared_ptr<DataAsset> Load(const std::string& assetPath,
+                                           const std::type_info* expected = nullptr);
     /// As Load, but reports the reason in err instead of logging (for callers that log one line).
     static std::shared_ptr<DataAsset> LoadQuiet(const std::string& assetPath, const std::type_info* expected,
                                                 std::string& err);
@@ -47,13 +48,14 @@ template <> struct Orvel::FieldCodec<std::shared_ptr<DataAsset>>
 
 /// In the type's .cpp: registers a data-asset type under its own name and opens its registration body
 /// (as ORVEL_REGISTER_TYPE does). BASE is DataAsset or another registered data-asset type.
-#define KORVA_REGISTER_DATA_ASSET(T, BASE)                                                                 \
-    static const bool ORVEL_REFLECT_CONCAT(s_korvaDataAsset_, __LINE__) = [] {                             \
-        auto builder = ::Orvel::RegisterType<T, BASE>(#T);                                                 \
-        ::DataAsset::RegisterType(                                                                         \
-            typeid(T), [] { return std::shared_ptr<::DataAsset>(std::make_shared<T>()); },                 \
-            [](::DataAsset* asset) -> void* { return static_cast<T*>(asset); });                           \
-        T::OrvelReflect(builder);                                                                          \
-        return true;                                                                                       \
-    }();                                                                                                   \
+#define KORVA_REGISTER_DATA_ASSET(T, BASE)                                                                   \
+    static const bool ORVEL_REFLECT_CONCAT(s_korvaDataAsset_, __LINE__) = []                                 \
+    {                                                                                                        \
+        auto builder = ::Orvel::RegisterType<T, BASE>(#T);                                                   \
+        ::DataAsset::RegisterType(                                                                           \
+            typeid(T), [] { return std::shared_ptr<::DataAsset>(std::make_shared<T>()); },                   \
+            [](::DataAsset* asset) -> void* { return static_cast<T*>(asset); });                             \
+        T::OrvelReflect(builder);                                                                            \
+        return true;                                                                                         \
+    }();                                                                                                     \
     void T::OrvelReflect([[maybe_unused]] ::Orvel::TypeBuilder<T>& type)

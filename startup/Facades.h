@@ -13,7 +13,8 @@ public:
     static void Register(T* instance)
     {
         if (instance && _instance)
-            Orvel::LogWarning("Overwritten pre-existing singleton reference for " + TypeNames::FullName(typeid(T)));
+            Orvel::LogWarning("Overwritten pre-existing singleton reference for " +
+                              TypeNames::FullName(typeid(T)));
         _instance = instance;
     }
     /// The registered instance, or none.

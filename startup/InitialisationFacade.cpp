@@ -18,7 +18,10 @@ ORVEL_REGISTER_TYPE(InitialisationFacade, Orvel::Behaviour)
 
 namespace
 {
-std::string Quoted(const InitialisationObject& obj) { return "'" + obj._pName() + "'"; }
+std::string Quoted(const InitialisationObject& obj)
+{
+    return "'" + obj._pName() + "'";
+}
 
 std::string Seconds(float seconds)
 {
@@ -54,13 +57,17 @@ void InitialisationFacade::removeFromQueue(InitialisationObject* obj)
     if (_jobManager)
         _jobManager->UnregisterJob(obj);
     std::erase_if(_objects, [obj](const QueuedObject& entry) { return entry.object == obj; });
-    std::erase_if(_refusedDependencies, [obj](const auto& pair) { return pair.first == obj || pair.second == obj; });
+    std::erase_if(_refusedDependencies,
+                  [obj](const auto& pair) { return pair.first == obj || pair.second == obj; });
     std::erase(_reportedNeverQueued, obj);
 }
 
 /* PROGRESS */
 
-bool InitialisationFacade::_pHasFinished() const { return !_jobManager || _jobManager->_pHasAllJobsFinished(); }
+bool InitialisationFacade::_pHasFinished() const
+{
+    return !_jobManager || _jobManager->_pHasAllJobsFinished();
+}
 
 /* HOOKS */
 
@@ -69,18 +76,24 @@ void InitialisationFacade::OnInitialise()
     _jobManager = std::make_unique<JobManager>(this);
     // The facade reports stalls itself, in seconds and with the objects' own view of them.
     _jobManager->_pStallWarningUpdates(0);
-    _jobManager->_pOnJobStarting().Add([this](JobManager::IJob& job) {
-        if (_traceJobs)
-            Orvel::Log(std::string(LOG_TAG) + "Starting '" + job._pName() + "'");
-    });
-    _jobManager->_pOnJobStarted().Add([this](JobManager::IJob& job) {
-        if (_traceJobs)
-            Orvel::Log(std::string(LOG_TAG) + "Started '" + job._pName() + "'");
-    });
-    _jobManager->_pOnJobFinished().Add([this](JobManager::IJob& job) {
-        if (_traceJobs)
-            Orvel::Log(std::string(LOG_TAG) + "Finished '" + job._pName() + "'");
-    });
+    _jobManager->_pOnJobStarting().Add(
+        [this](JobManager::IJob& job)
+        {
+            if (_traceJobs)
+                Orvel::Log(std::string(LOG_TAG) + "Starting '" + job._pName() + "'");
+        });
+    _jobManager->_pOnJobStarted().Add(
+        [this](JobManager::IJob& job)
+        {
+            if (_traceJobs)
+                Orvel::Log(std::string(LOG_TAG) + "Started '" + job._pName() + "'");
+        });
+    _jobManager->_pOnJobFinished().Add(
+        [this](JobManager::IJob& job)
+        {
+            if (_traceJobs)
+                Orvel::Log(std::string(LOG_TAG) + "Finished '" + job._pName() + "'");
+        });
     _jobManager->_pOnAllJobsFinished().Add([this] { OnAllJobsFinished(); });
     // Objects queued before a late initialisation join the new job manager rather than being forgotten.
     for (std::size_t i = 0; i < _objects.size(); ++i)
@@ -133,7 +146,8 @@ void InitialisationFacade::RegisterDependencies(InitialisationObject* obj)
 void InitialisationFacade::AddJobDependency(InitialisationObject* obj, InitialisationObject* dep)
 {
     const std::pair<const InitialisationObject*, const InitialisationObject*> pair(obj, dep);
-    if (std::find(_refusedDependencies.begin(), _refusedDependencies.end(), pair) != _refusedDependencies.end())
+    if (std::find(_refusedDependencies.begin(), _refusedDependencies.end(), pair) !=
+        _refusedDependencies.end())
         return;
     // The job manager refuses (with one error naming the cycle) a dependency that would close a cycle.
     if (!_jobManager->AddDependency(obj, dep))
@@ -142,12 +156,12 @@ void InitialisationFacade::AddJobDependency(InitialisationObject* obj, Initialis
 
 void InitialisationFacade::ReorderByNumberPrefix()
 {
-    std::stable_sort(_objects.begin(), _objects.end(), [](const QueuedObject& a, const QueuedObject& b) {
-        return NumberPrefixOrder::Compare(a.object->_pName(), b.object->_pName()) < 0;
-    });
-    auto first = std::find_if(_objects.begin(), _objects.end(), [](const QueuedObject& entry) {
-        return NumberPrefixOrder::IsNumbered(entry.object->_pName());
-    });
+    std::stable_sort(_objects.begin(), _objects.end(),
+                     [](const QueuedObject& a, const QueuedObject& b)
+                     { return NumberPrefixOrder::Compare(a.object->_pName(), b.object->_pName()) < 0; });
+    auto first = std::find_if(_objects.begin(), _objects.end(),
+                              [](const QueuedObject& entry)
+                              { return NumberPrefixOrder::IsNumbered(entry.object->_pName()); });
     if (first == _objects.end())
         return;
     for (auto it = first + 1; it != _objects.end(); ++it)
@@ -207,16 +221,18 @@ void InitialisationFacade::ReportStalled(QueuedObject& entry)
     entry.stallReported = true;
     const bool started = _jobManager->GetJobState(entry.object) != JobManager::EJobState::WAITING_TO_START;
     Orvel::LogWarning(std::string(LOG_TAG) + Quoted(*entry.object) + " has not finished initialising after " +
-                      Seconds(_stallWarningSeconds) + " (" + (started ? "still initialising" : "not started") +
+                      Seconds(_stallWarningSeconds) + " (" +
+                      (started ? "still initialising" : "not started") +
                       "); waiting on it: " + _jobManager->DescribeDependants(entry.object));
 }
 
 void InitialisationFacade::ReportNeverQueued(InitialisationObject* dep)
 {
-    if (std::find(_reportedNeverQueued.begin(), _reportedNeverQueued.end(), dep) != _reportedNeverQueued.end())
+    if (std::find(_reportedNeverQueued.begin(), _reportedNeverQueued.end(), dep) !=
+        _reportedNeverQueued.end())
         return;
     _reportedNeverQueued.push_back(dep);
     Orvel::LogWarning(std::string(LOG_TAG) + Quoted(*dep) + " has not joined the start-up queue after " +
-                      Seconds(_stallWarningSeconds) + " (is its object active?); waiting on it: " +
-                      _jobManager->DescribeDependants(dep));
+                      Seconds(_stallWarningSeconds) +
+                      " (is its object active?); waiting on it: " + _jobManager->DescribeDependants(dep));
 }

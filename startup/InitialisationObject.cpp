@@ -20,15 +20,19 @@ InitialisationObject::~InitialisationObject()
 void InitialisationObject::AddInitialisationDependency(InitialisationObject* newDep)
 {
     if (_currentState == InitialisationState::FINISHED)
-        Orvel::LogWarning(std::string(LOG_TAG) + "Adding dependency: New dependency will have no effect because "
-                                                 "initialisaion has already finished");
+        Orvel::LogWarning(std::string(LOG_TAG) +
+                          "Adding dependency: New dependency will have no effect because "
+                          "initialisaion has already finished");
     if (!newDep)
         return;
     if (std::find(_initDepends.begin(), _initDepends.end(), newDep) == _initDepends.end())
         _initDepends.emplace_back(newDep);
 }
 
-std::string InitialisationObject::_pName() const { return gameObject().Name(); }
+std::string InitialisationObject::_pName() const
+{
+    return gameObject().Name();
+}
 
 bool InitialisationObject::Start()
 {
@@ -36,7 +40,10 @@ bool InitialisationObject::Start()
     return _currentState != InitialisationState::WAITING_TO_START;
 }
 
-void InitialisationObject::Update() { _currentState = updateInitialisation(); }
+void InitialisationObject::Update()
+{
+    _currentState = updateInitialisation();
+}
 
 void InitialisationObject::OnCreated()
 {
@@ -51,9 +58,15 @@ void InitialisationObject::OnDestroyed()
     LeaveQueue();
 }
 
-void InitialisationObject::startInitialising() { _currentState = InitialisationState::INITIALISING; }
+void InitialisationObject::startInitialising()
+{
+    _currentState = InitialisationState::INITIALISING;
+}
 
-InitialisationState InitialisationObject::updateInitialisation() { return InitialisationState::FINISHED; }
+InitialisationState InitialisationObject::updateInitialisation()
+{
+    return InitialisationState::FINISHED;
+}
 
 void InitialisationObject::LeaveQueue()
 {

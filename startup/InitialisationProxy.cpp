@@ -21,9 +21,10 @@ void InitialisationProxy::OnCreated()
         auto* target = dynamic_cast<ITarget*>(script);
         if (!target)
         {
-            const std::string typeName = script->Type() ? script->Type()->name : TypeNames::FullName(typeid(*script));
-            Orvel::LogError(std::string(LOG_TAG) + "Target script '" + script->gameObject().Name() + " (" + typeName +
-                            ")' does not implement ITarget interface");
+            const std::string typeName =
+                script->Type() ? script->Type()->name : TypeNames::FullName(typeid(*script));
+            Orvel::LogError(std::string(LOG_TAG) + "Target script '" + script->gameObject().Name() + " (" +
+                            typeName + ")' does not implement ITarget interface");
             return;
         }
         _target = target;

@@ -106,7 +106,8 @@ template <typename T> T* KorvaMonoSingleton<T>::_pInstance()
         Orvel::Scene* scene = Orvel::Scene::Current();
         if (!scene)
         {
-            Orvel::LogError(TypeNames::FullName(typeid(T)) + ": there is no scene to find or create the instance in");
+            Orvel::LogError(TypeNames::FullName(typeid(T)) +
+                            ": there is no scene to find or create the instance in");
             return nullptr;
         }
         T* found = FindActive(*scene);
@@ -124,7 +125,8 @@ template <typename T> T* KorvaMonoSingleton<T>::_pInstance()
         if (instance->_isAutoInitialise)
             instance->Initialise();
         else
-            Orvel::LogError(TypeNames::FullName(typeid(T)) + " was not initialised before it's instance was accessed!");
+            Orvel::LogError(TypeNames::FullName(typeid(T)) +
+                            " was not initialised before it's instance was accessed!");
     }
     return instance;
 }

@@ -43,9 +43,10 @@ template <typename T> T* KorvaScriptableSingleton<T>::_pInstance()
         found = KorvaDataAssetReference::GetDataAsset<T>();
     if (!found)
     {
-        Orvel::LogWarning("KorvaScriptableSingleton instance of type [" + TypeNames::FullName(typeid(T)) +
-                          "] couldn't be found. Does it exist? Is it in a Resources folder, or has it been added "
-                          "to the KorvaDataAssetReference?");
+        Orvel::LogWarning(
+            "KorvaScriptableSingleton instance of type [" + TypeNames::FullName(typeid(T)) +
+            "] couldn't be found. Does it exist? Is it in a Resources folder, or has it been added "
+            "to the KorvaDataAssetReference?");
         found = std::make_shared<T>();
     }
     _instance = found;

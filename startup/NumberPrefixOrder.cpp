@@ -7,7 +7,10 @@ namespace NumberPrefixOrder
 {
 namespace
 {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads the run of digits at pos (none reads as 0), saturating instead of overflowing.
 std::uint64_t ReadNumber(std::string_view text, std::size_t& pos)
@@ -19,10 +22,16 @@ std::uint64_t ReadNumber(std::string_view text, std::size_t& pos)
     return value;
 }
 
-bool DotAt(std::string_view text, std::size_t pos) { return pos < text.size() && text[pos] == '.'; }
+bool DotAt(std::string_view text, std::size_t pos)
+{
+    return pos < text.size() && text[pos] == '.';
+}
 } // namespace
 
-bool IsNumbered(std::string_view name) { return !name.empty() && IsDigit(name.front()); }
+bool IsNumbered(std::string_view name)
+{
+    return !name.empty() && IsDigit(name.front());
+}
 
 int Compare(std::string_view a, std::string_view b)
 {

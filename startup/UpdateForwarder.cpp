@@ -4,7 +4,10 @@
 
 ORVEL_REGISTER_PLAIN_TYPE(UpdateForwarder, Orvel::Behaviour);
 
-void UpdateForwarder::OnCreated() { scene().KeepAcrossLoads(&gameObject()); }
+void UpdateForwarder::OnCreated()
+{
+    scene().KeepAcrossLoads(&gameObject());
+}
 
 void UpdateForwarder::OnFrameStep()
 {

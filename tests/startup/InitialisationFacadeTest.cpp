@@ -20,11 +20,12 @@ struct ServiceSpec
     int work = 1;
 };
 
-const char* FACADE_JSON = R"({"name":"InitialisationFacade","components":[{"type":"InitialisationFacade"}]})";
+const char* FACADE_JSON = R"({"name":"StartUp","components":[{"type":"InitialisationFacade"}]})";
 
 std::string ServiceJson(const ServiceSpec& service)
 {
-    nlohmann::json component = {{"type", "TestService"}, {"work", service.work}, {"_initDepends", service.depends}};
+    nlohmann::json component = {
+        {"type", "TestService"}, {"work", service.work}, {"_initDepends", service.depends}};
     return nlohmann::json{{"name", service.name}, {"components", {component}}}.dump();
 }
 
@@ -54,7 +55,10 @@ struct OrderCase
     bool facadeFirst;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DependencyOrderTest : public StartupFixture, public ::testing::WithParamInterface<OrderCase>
 {
@@ -80,12 +84,15 @@ TEST_P(DependencyOrderTest, EachServiceStartsAfterItsDependenciesFinishedAndStar
 
     std::vector<InitialisationFacade*> facades;
     scene().FindAll(facades, true);
-    EXPECT_EQ(facades.size(), 1u) << "the scene's facade is found, not duplicated";
+    EXPECT_EQ(facades.size(), 1u);
+    EXPECT_EQ(&Facade()->gameObject(), scene().FindRoot("StartUp"))
+        << "the scene's facade is found, not replaced";
 }
 
 const std::vector<ServiceSpec> CHAIN = {{"A", {}, 2}, {"B", {"A"}, 1}, {"C", {"B"}, 2}};
 const std::vector<ServiceSpec> CHAIN_REVERSED = {{"C", {"B"}, 2}, {"B", {"A"}, 1}, {"A", {}, 2}};
-const std::vector<ServiceSpec> DIAMOND = {{"D", {"B", "C"}, 1}, {"B", {"A"}, 2}, {"C", {"A"}, 1}, {"A", {}, 2}};
+const std::vector<ServiceSpec> DIAMOND = {
+    {"D", {"B", "C"}, 1}, {"B", {"A"}, 2}, {"C", {"A"}, 1}, {"A", {}, 2}};
 const std::vector<ServiceSpec> INDEPENDENT = {{"A", {}, 1}, {"B", {}, 2}, {"C", {}, 3}};
 
 INSTANTIATE_TEST_SUITE_P(Graphs, DependencyOrderTest,
@@ -152,13 +159,15 @@ TEST_F(DependencyOrderTest, DestroyedServiceReleasesTheServicesWaitingForIt)
 TEST_F(DependencyOrderTest, DependencyAddedAfterFinishingIsWarnedAbout)
 {
     KfTest::LogCapture log;
-    Load(std::string(R"({"objects":[)") + FACADE_JSON +
-         R"(,{"name":"A","components":[{"type":"TestService"}]},{"name":"B","components":[{"type":"TestService"}]}]})");
+    Load(
+        std::string(R"({"objects":[)") + FACADE_JSON +
+        R"(,{"name":"A","components":[{"type":"TestService"}]},{"name":"B","components":[{"type":"TestService"}]}]})");
     Step(1);
     Service("A")->AddInitialisationDependency(Service("B"));
-    EXPECT_EQ(log.Count("[InitialisationObject] Adding dependency: New dependency will have no effect because "
-                        "initialisaion has already finished"),
-              1);
+    EXPECT_EQ(
+        log.Count("[InitialisationObject] Adding dependency: New dependency will have no effect because "
+                  "initialisaion has already finished"),
+        1);
 }
 
 /* NUMBER PREFIX ORDER */
@@ -235,15 +244,18 @@ TEST_P(CycleStartUpTest, CycleIsReportedOnceAndStartUpStillEnds)
     const bool asChildren = GetParam();
     const std::string a = ServiceJson({"A", {asChildren ? "InitialisationFacade/B" : "B"}});
     const std::string b = ServiceJson({"B", {asChildren ? "InitialisationFacade/A" : "A"}});
-    const std::string facade = R"({"name":"InitialisationFacade","components":[{"type":"InitialisationFacade"}])";
+    const std::string facade =
+        R"({"name":"InitialisationFacade","components":[{"type":"InitialisationFacade"}])";
     Load(asChildren ? R"({"objects":[)" + facade + R"(,"children":[)" + a + "," + b + "]}]}"
                     : R"({"objects":[)" + facade + "}," + a + "," + b + "]}");
     CountFinished();
     Step(4);
     EXPECT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
-    EXPECT_EQ(log.Count("[JobManager:InitialisationFacade] Ignored the dependency of 'B' on 'A': it would close the "
-                        "cycle 'B' -> 'A' -> 'B'"),
-              1)
+    EXPECT_EQ(
+        log.Count(
+            "[JobManager:InitialisationFacade] Ignored the dependency of 'B' on 'A': it would close the "
+            "cycle 'B' -> 'A' -> 'B'"),
+        1)
         << log.Dump();
     EXPECT_LT(TraceIndex("done B"), TraceIndex("start A"));
     EXPECT_EQ(_finished, 1);
@@ -259,7 +271,10 @@ struct StallCase
     const char* expected;
 };
 
-void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StallTest : public StartupFixture, public ::testing::WithParamInterface<StallCase>
 {
@@ -287,12 +302,13 @@ TEST_P(StallTest, ServiceThatDoesNotFinishIsReportedOnceWithWhatWaitsOnIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Stalls, StallTest,
-    ::testing::Values(StallCase{"NeverFinishes", R"("work":-1)",
-                                "[InitialisationFacade] 'Stuck' has not finished initialising after 1 s (still "
-                                "initialising); waiting on it: 'Waiting'"},
-                      StallCase{"NeverStarts", R"("refusals":100000)",
-                                "[InitialisationFacade] 'Stuck' has not finished initialising after 1 s (not "
-                                "started); waiting on it: 'Waiting'"}),
+    ::testing::Values(
+        StallCase{"NeverFinishes", R"("work":-1)",
+                  "[InitialisationFacade] 'Stuck' has not finished initialising after 1 s (still "
+                  "initialising); waiting on it: 'Waiting'"},
+        StallCase{"NeverStarts", R"("refusals":100000)",
+                  "[InitialisationFacade] 'Stuck' has not finished initialising after 1 s (not "
+                  "started); waiting on it: 'Waiting'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StallTest, DependencyThatNeverJoinsTheQueueIsReportedOnce)
@@ -305,8 +321,9 @@ TEST_F(StallTest, DependencyThatNeverJoinsTheQueueIsReportedOnce)
     CountFinished();
     RunFor(3.0f);
     ASSERT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
-    EXPECT_EQ(log.Lines()[0].text, "[InitialisationFacade] 'Ghost' has not joined the start-up queue after 1 s (is "
-                                   "its object active?); waiting on it: 'Waiting'");
+    EXPECT_EQ(log.Lines()[0].text,
+              "[InitialisationFacade] 'Ghost' has not joined the start-up queue after 1 s (is "
+              "its object active?); waiting on it: 'Waiting'");
 
     // Once it does join, start-up carries on.
     scene().FindRoot("Ghost")->SetActive(true);
@@ -367,11 +384,13 @@ TEST_F(DependencyOrderTest, ProxyWhoseTargetIsNoTargetReportsItAndStaysOutOfTheQ
     Load(std::string(R"({"objects":[)") + FACADE_JSON + R"(,
         {"name":"Plain","components":[{"type":"TestService"}]},
         {"name":"Proxy","components":[{"type":"InitialisationProxy","_targetScript":"Plain"}]}]})");
-    EXPECT_EQ(log.Count("[InitialisationProxy] Target script 'Plain (TestService)' does not implement ITarget "
-                        "interface"),
-              1)
+    EXPECT_EQ(
+        log.Count("[InitialisationProxy] Target script 'Plain (TestService)' does not implement ITarget "
+                  "interface"),
+        1)
         << log.Dump();
-    EXPECT_FALSE(Facade()->_pJobManager()->IsRegistered(scene().Find("Proxy")->GetComponent<InitialisationProxy>()));
+    EXPECT_FALSE(
+        Facade()->_pJobManager()->IsRegistered(scene().Find("Proxy")->GetComponent<InitialisationProxy>()));
     Step(2);
     EXPECT_TRUE(Facade()->_pHasFinished());
 }
