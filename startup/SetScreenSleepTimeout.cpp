@@ -1,6 +1,11 @@
 #include "startup/SetScreenSleepTimeout.h"
 
-#include "engine/core/Log.h"
+#include "engine/platform/ScreenSleep.h"
+
+static_assert(static_cast<int>(SetScreenSleepTimeout::ESleepTimeout::NEVER_SLEEP) ==
+              Orvel::ScreenSleep::NEVER_SLEEP);
+static_assert(static_cast<int>(SetScreenSleepTimeout::ESleepTimeout::SYSTEM_SETTING) ==
+              Orvel::ScreenSleep::SYSTEM_SETTING);
 
 ORVEL_REGISTER_TYPE(SetScreenSleepTimeout, Orvel::Behaviour)
 {
@@ -9,12 +14,5 @@ ORVEL_REGISTER_TYPE(SetScreenSleepTimeout, Orvel::Behaviour)
 
 void SetScreenSleepTimeout::OnCreated()
 {
-    if (_sApplyTimeout)
-    {
-        _sApplyTimeout(_sleepTimeout);
-        return;
-    }
-    _sRecordedTimeout = _sleepTimeout;
-    Orvel::Log(std::string(LOG_TAG) + "Screen sleep time-out: " +
-               (_sleepTimeout == ESleepTimeout::NEVER_SLEEP ? "never sleep" : "system setting"));
+    Orvel::ScreenSleep::SetTimeout(static_cast<int>(_sleepTimeout));
 }

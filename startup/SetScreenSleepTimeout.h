@@ -3,7 +3,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,22 +19,13 @@ public:
 
     static constexpr const char* LOG_TAG = "[SetScreenSleepTimeout] ";
 
-    /// Where the time-out goes (the device's setting). Until the platform layer's screen-sleep service is
-    /// wired in, the default records the value and logs it.
-    using DApplyTimeout = std::function<void(ESleepTimeout timeout)>;
-    static void SetDeviceHook(DApplyTimeout hook) { _sApplyTimeout = std::move(hook); }
-    /// The time-out last given to the default hook.
-    static ESleepTimeout LastRecordedTimeout() { return _sRecordedTimeout; }
-
     // Hooks, called by the engine only.
+    /// Hands `_sleepTimeout` to the platform's screen-sleep setting.
     void OnCreated() override;
 
 private:
     // Scene editor.
     ESleepTimeout _sleepTimeout = ESleepTimeout::SYSTEM_SETTING;
-
-    static inline DApplyTimeout _sApplyTimeout;
-    static inline ESleepTimeout _sRecordedTimeout = ESleepTimeout::SYSTEM_SETTING;
 };
 
 template <> struct Orvel::EnumNames<SetScreenSleepTimeout::ESleepTimeout>

@@ -1,3 +1,4 @@
+#include "engine/platform/ScreenSleep.h"
 #include "startup/RunFromMain.h"
 #include "startup/SetScreenSleepTimeout.h"
 #include "startup/UpdateForwarder.h"
@@ -26,14 +27,9 @@ TEST_F(StartupComponentsTest, ScreenSleepTimeOutIsSetWhenCreated)
 {
     Load(
         R"({"objects":[{"name":"Sleep","components":[{"type":"SetScreenSleepTimeout","_sleepTimeout":"NEVER_SLEEP"}]}]})");
-    EXPECT_EQ(SetScreenSleepTimeout::LastRecordedTimeout(),
-              SetScreenSleepTimeout::ESleepTimeout::NEVER_SLEEP);
-
-    std::vector<SetScreenSleepTimeout::ESleepTimeout> given;
-    SetScreenSleepTimeout::SetDeviceHook([&](SetScreenSleepTimeout::ESleepTimeout t) { given.push_back(t); });
+    EXPECT_EQ(Orvel::ScreenSleep::Timeout(), Orvel::ScreenSleep::NEVER_SLEEP);
     Load(R"({"objects":[{"name":"Default","components":[{"type":"SetScreenSleepTimeout"}]}]})");
-    SetScreenSleepTimeout::SetDeviceHook(nullptr);
-    EXPECT_EQ(given, (std::vector{SetScreenSleepTimeout::ESleepTimeout::SYSTEM_SETTING}));
+    EXPECT_EQ(Orvel::ScreenSleep::Timeout(), Orvel::ScreenSleep::SYSTEM_SETTING);
 }
 
 TEST_F(StartupComponentsTest, UpdateForwarderCallsItsFunctionEachFrameAndSurvivesSceneLoads)
