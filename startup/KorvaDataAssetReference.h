@@ -27,8 +27,8 @@ public:
         }
         return nullptr;
     }
-    /// The assigned data assets, handed over once: the instance's list is emptied. Empty when there is no
-    /// instance or nothing was assigned.
+    /// The assigned data assets, handed over once: the instance's list is emptied. The instance is found or
+    /// made as for any scene singleton; empty when there is none (no scene) or nothing was assigned.
     static std::vector<std::shared_ptr<DataAsset>> GetAllDataAssets();
 
     /// Forgets the look-up cache, for a new engine run.
