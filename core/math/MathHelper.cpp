@@ -2,6 +2,7 @@
 #include "core/math/MathHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 
 #include <glm/ext/quaternion_common.hpp>
 #include <glm/ext/quaternion_geometric.hpp>
@@ -94,6 +95,21 @@ glm::quat MathHelper::LambdaApproach(const glm::quat& value, const glm::quat& ta
     return glm::normalize(value * (1.0f - share) + to * share);
 }
 
+float MathHelper::LambdaApproach(float value, float target, float lambda)
+{
+    return LambdaApproach(value, target, lambda, Orvel::Time::deltaTime());
+}
+
+glm::vec3 MathHelper::LambdaApproach(const glm::vec3& value, const glm::vec3& target, float lambda)
+{
+    return LambdaApproach(value, target, lambda, Orvel::Time::deltaTime());
+}
+
+glm::quat MathHelper::LambdaApproach(const glm::quat& value, const glm::quat& target, float lambda)
+{
+    return LambdaApproach(value, target, lambda, Orvel::Time::deltaTime());
+}
+
 float MathHelper::EaseTowards(float value, float to, float lambda, float dt)
 {
     if (lambda <= 0.0f)
@@ -118,6 +134,26 @@ void MathHelper::EaseTowards(glm::vec3* value, const glm::vec3& to, float lambda
 {
     if (value != nullptr)
         *value = EaseTowards(*value, to, lambda, dt);
+}
+
+float MathHelper::EaseTowards(float value, float to, float lambda)
+{
+    return EaseTowards(value, to, lambda, Orvel::Time::deltaTime());
+}
+
+glm::vec3 MathHelper::EaseTowards(const glm::vec3& value, const glm::vec3& to, float lambda)
+{
+    return EaseTowards(value, to, lambda, Orvel::Time::deltaTime());
+}
+
+void MathHelper::EaseTowards(float* value, float to, float lambda)
+{
+    EaseTowards(value, to, lambda, Orvel::Time::deltaTime());
+}
+
+void MathHelper::EaseTowards(glm::vec3* value, const glm::vec3& to, float lambda)
+{
+    EaseTowards(value, to, lambda, Orvel::Time::deltaTime());
 }
 
 float MathHelper::StepSpring(float& pos, float& vel, float spring, float damping, float extForce, float mass,

@@ -13,9 +13,16 @@
 #include <string_view>
 
 class SimpleTransform;
+namespace Orvel
+{
+class Transform;
+}
 
 namespace KorvaEngine
 {
+struct Bounds;
+class Plane;
+
 class MathHelper
 {
 public:
@@ -70,6 +77,10 @@ public:
     static glm::vec3 LambdaApproach(const glm::vec3& value, const glm::vec3& target, float lambda, float dt);
     /// Normalised blend of the rotations by the share, the shorter way round.
     static glm::quat LambdaApproach(const glm::quat& value, const glm::quat& target, float lambda, float dt);
+    /// The same over the current step (the engine's frame or physics step).
+    static float LambdaApproach(float value, float target, float lambda);
+    static glm::vec3 LambdaApproach(const glm::vec3& value, const glm::vec3& target, float lambda);
+    static glm::quat LambdaApproach(const glm::quat& value, const glm::quat& target, float lambda);
     /// 1 + _halfToPowerGradient * p: a linear stand-in for 0.5^p near p = 0.
     static float HalfToPowerApprox(float p) { return 1.0f + _halfToPowerGradient * p; }
     /// value + (to - value) * 0.68520063 * dt / lambda, not clamped (so it overshoots once dt is large
@@ -79,6 +90,11 @@ public:
     /// In-place forms of EaseTowards; a null value does nothing.
     static void EaseTowards(float* value, float to, float lambda, float dt);
     static void EaseTowards(glm::vec3* value, const glm::vec3& to, float lambda, float dt);
+    /// The EaseTowards forms over the current step (the engine's frame or physics step).
+    static float EaseTowards(float value, float to, float lambda);
+    static glm::vec3 EaseTowards(const glm::vec3& value, const glm::vec3& to, float lambda);
+    static void EaseTowards(float* value, float to, float lambda);
+    static void EaseTowards(glm::vec3* value, const glm::vec3& to, float lambda);
     /// One step of a damped spring with an external force, written back to pos and vel; returns the change
     /// of energy. A mass that is not positive is refused: 0, pos and vel unchanged, an error line.
     static float StepSpring(float& pos, float& vel, float spring, float damping, float extForce, float mass,
@@ -192,13 +208,29 @@ public:
                                   const glm::quat& rotB, glm::vec3& posR, glm::quat& rotR);
     static void InvertTransform(const glm::vec3& pos, const glm::quat& rot, glm::vec3& invPos, glm::quat& invRot);
 
-    // --- Extents and bounds ---
+    // --- Extents, bounds and planes ---
 
-    /// Half-extents carried through the rotation and scale of a matrix or a transform (no translation).
+    /// Half-extents carried through the rotation and scale of a scene object, a matrix or a transform:
+    /// the half-extents of the box that encloses the carried box.
+    static glm::vec3 TransformExtents(const Orvel::Transform& tm, const glm::vec3& extents);
     static glm::vec3 TransformExtents(const glm::mat4& tm, const glm::vec3& extents);
     static glm::vec3 TransformExtents(const SimpleTransform& tm, const glm::vec3& extents);
     /// The same through the transpose of the rotation and scale (the inverse of a pure rotation).
+    static glm::vec3 InverseTransformExtents(const Orvel::Transform& tm, const glm::vec3& extents);
     static glm::vec3 InverseTransformExtents(const glm::mat4& tm, const glm::vec3& extents);
     static glm::vec3 InverseTransformExtents(const SimpleTransform& tm, const glm::vec3& extents);
+    /// Bounds carried into the parent space: the transformed centre and the transformed extents.
+    static Bounds TransformBounds(const Orvel::Transform& tm, const Bounds& bounds);
+    static Bounds TransformBounds(const glm::mat4& tm, const Bounds& bounds);
+    static Bounds TransformBounds(const SimpleTransform& tm, const Bounds& bounds);
+    /// Bounds carried into the local space: the inverse-transformed centre and the inverse extents.
+    static Bounds InverseTransformBounds(const Orvel::Transform& tm, const Bounds& bounds);
+    static Bounds InverseTransformBounds(const glm::mat4& tm, const Bounds& bounds);
+    static Bounds InverseTransformBounds(const SimpleTransform& tm, const Bounds& bounds);
+    /// The plane carried into world space by the object (normal as a direction, a point of it as a
+    /// point); a null object leaves it unchanged.
+    static Plane TransformPlane(const Orvel::Transform* tm, const Plane& plane);
+    /// The plane carried into the object's local space; a null object leaves it unchanged.
+    static Plane InverseTransformPlane(const Orvel::Transform* tm, const Plane& plane);
 };
 } // namespace KorvaEngine

@@ -3,12 +3,15 @@
 #include "core/math/MathHelper.h"
 #include "core/math/VectorText.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
 
 namespace KorvaEngine
 {
 Rotation3d::Rotation3d(const glm::quat& quat) : _quat(quat) { UpdateAxes(); }
+
+Rotation3d::Rotation3d(const Orvel::Transform& transform) : Rotation3d(transform.Rotation()) {}
 
 void Rotation3d::_pQuaternion(const glm::quat& quat)
 {

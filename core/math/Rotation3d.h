@@ -8,6 +8,11 @@
 
 #include <string>
 
+namespace Orvel
+{
+class Transform;
+}
+
 namespace KorvaEngine
 {
 class Rotation3d
@@ -17,6 +22,8 @@ public:
 
     Rotation3d() = default;
     explicit Rotation3d(const glm::quat& quat);
+    /// The scene object's world rotation.
+    explicit Rotation3d(const Orvel::Transform& transform);
 
     // --- Rotation and axes ---
 

@@ -1,9 +1,15 @@
 #include "core/math/SimpleTransform.h"
 
 #include "core/math/VectorText.h"
+#include "engine/scene/Transform.h"
 
 SimpleTransform::SimpleTransform(const glm::vec3& position, const glm::quat& rotation)
     : _position(position), _rotation(rotation)
+{
+}
+
+SimpleTransform::SimpleTransform(const Orvel::Transform& transform)
+    : _position(transform.Position()), _rotation(transform.Rotation())
 {
 }
 

@@ -14,6 +14,8 @@ class SimpleTransform
 public:
     SimpleTransform() = default;
     SimpleTransform(const glm::vec3& position, const glm::quat& rotation);
+    /// The scene object's world position and rotation; also converts implicitly.
+    SimpleTransform(const Orvel::Transform& transform);
 
     // --- Placement ---
 
