@@ -9,8 +9,8 @@
 
 namespace KorvaEngine
 {
-CameraBlend::CameraBlend(ICamera* blendCamera, const CameraState& start, const CameraState& target, float duration,
-                         Easing::EaseType easeType, std::function<void()> onComplete)
+CameraBlend::CameraBlend(ICamera* blendCamera, const CameraState& start, const CameraState& target,
+                         float duration, Easing::EaseType easeType, std::function<void()> onComplete)
     : _blendCamera(blendCamera), _duration(duration), _easeType(easeType), _onComplete(std::move(onComplete)),
       _startState(start), _targetState(target), _blendState(start)
 {

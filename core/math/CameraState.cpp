@@ -9,7 +9,10 @@
 
 namespace KorvaEngine
 {
-CameraState::CameraState(const ICamera& camera) { CopyFrom(camera); }
+CameraState::CameraState(const ICamera& camera)
+{
+    CopyFrom(camera);
+}
 
 void CameraState::CopyFrom(const ICamera& camera)
 {
@@ -20,7 +23,10 @@ void CameraState::CopyFrom(const ICamera& camera)
     _fieldOfView = camera.FieldOfView();
 }
 
-void CameraState::CopyFrom(const CameraState& state) { *this = state; }
+void CameraState::CopyFrom(const CameraState& state)
+{
+    *this = state;
+}
 
 void CameraState::CopyTo(ICamera& camera) const
 {

@@ -12,12 +12,13 @@ namespace KorvaEngine
 {
 Ray CameraUtils::ViewportPointToRay(const ICamera& camera, const glm::vec2& viewPos)
 {
-    const float aspect = camera.PixelHeight() > 0
-                             ? static_cast<float>(camera.PixelWidth()) / static_cast<float>(camera.PixelHeight())
-                             : 1.0f;
+    const float aspect = camera.PixelHeight() > 0 ? static_cast<float>(camera.PixelWidth()) /
+                                                        static_cast<float>(camera.PixelHeight())
+                                                  : 1.0f;
     const float tanHalf = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
     // The point on the plane one unit in front of the camera, in the camera's own axes.
-    const glm::vec3 local{(2.0f * viewPos.x - 1.0f) * tanHalf * aspect, (2.0f * viewPos.y - 1.0f) * tanHalf, 1.0f};
+    const glm::vec3 local{(2.0f * viewPos.x - 1.0f) * tanHalf * aspect, (2.0f * viewPos.y - 1.0f) * tanHalf,
+                          1.0f};
     const glm::quat rotation = camera.Rotation();
     Ray ray;
     ray.origin = camera.Position() + rotation * (local * camera.NearClip());

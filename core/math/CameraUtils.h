@@ -19,7 +19,7 @@ public:
     static Ray ViewportPointToRay(const ICamera& camera, const glm::vec2& viewPos);
     /// Where the ray through viewPos meets worldPlane in front of the camera. False with worldPos zero
     /// without a camera, for a ray parallel to the plane or a plane behind the camera.
-    static bool ViewToWorldPositionOnPlane(const ICamera* camera, const glm::vec2& viewPos, const Plane& worldPlane,
-                                           glm::vec3& worldPos);
+    static bool ViewToWorldPositionOnPlane(const ICamera* camera, const glm::vec2& viewPos,
+                                           const Plane& worldPlane, glm::vec3& worldPos);
 };
 } // namespace KorvaEngine

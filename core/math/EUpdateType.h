@@ -27,7 +27,9 @@ template <> struct Orvel::EnumNames<KorvaEngine::EUpdateType>
     static std::array<std::pair<KorvaEngine::EUpdateType, const char*>, 4> Names()
     {
         using E = KorvaEngine::EUpdateType;
-        return {{{E::UPDATE, "UPDATE"}, {E::FIXED_UPDATE, "FIXED_UPDATE"}, {E::LATE_UPDATE, "LATE_UPDATE"},
+        return {{{E::UPDATE, "UPDATE"},
+                 {E::FIXED_UPDATE, "FIXED_UPDATE"},
+                 {E::LATE_UPDATE, "LATE_UPDATE"},
                  {E::MANUAL, "MANUAL"}}};
     }
 };

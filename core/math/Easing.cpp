@@ -16,7 +16,10 @@ constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = 2.5949094f; // BACK * 1.525
 constexpr float BOUNCE = 7.5625f;
 
-bool Near(float a, float b) { return MathHelper::Approximately(a, b); }
+bool Near(float a, float b)
+{
+    return MathHelper::Approximately(a, b);
+}
 
 float Elastic(float r, float duration, float period)
 {
@@ -143,7 +146,10 @@ float Easing::EaseOutBounce(float time, float duration)
     return BOUNCE * p * p + 0.984375f;
 }
 
-float Easing::EaseInBounce(float time, float duration) { return 1.0f - EaseOutBounce(duration - time, duration); }
+float Easing::EaseInBounce(float time, float duration)
+{
+    return 1.0f - EaseOutBounce(duration - time, duration);
+}
 
 bool Easing::WaveTransformTime(float& time, float& duration, int cycles, FadeType fade)
 {
@@ -151,8 +157,9 @@ bool Easing::WaveTransformTime(float& time, float& duration, int cycles, FadeTyp
     // non-finite time, so those inputs are refused and the reduction is a single remainder.
     if (!(duration > 0.0f) || !std::isfinite(duration) || cycles <= 0 || !std::isfinite(time))
     {
-        Orvel::LogWarning(std::string(LOG_TAG) + "WaveTransformTime: no wave for time " + std::to_string(time) +
-                          ", duration " + std::to_string(duration) + ", cycles " + std::to_string(cycles));
+        Orvel::LogWarning(std::string(LOG_TAG) + "WaveTransformTime: no wave for time " +
+                          std::to_string(time) + ", duration " + std::to_string(duration) + ", cycles " +
+                          std::to_string(cycles));
         return false;
     }
     const float fadeFactor = FadeMultiplier(fade, time, duration);

@@ -8,8 +8,11 @@ namespace KorvaEngine
 {
 /// A value the curves can blend: anything with +, - and scaling by a float (floats, vectors, colours).
 template <class T>
-concept EasableValue = requires(const T& a, const T& b, float f) {
-    { a + (b - a) * f } -> std::convertible_to<T>;
+concept EasableValue = requires(const T& a, const T& b, float f)
+{
+    {
+        a + (b - a) * f
+        } -> std::convertible_to<T>;
 };
 
 class Easing
@@ -53,7 +56,8 @@ public:
 
     // --- Curves ---
 
-    /// start + (end - start) * CalculateTime(easing, time, duration); neither time nor the fraction is clamped.
+    /// start + (end - start) * CalculateTime(easing, time, duration); neither time nor the fraction is
+    /// clamped.
     template <EasableValue T>
     static T Ease(EaseType easing, float time, float duration, const T& start, const T& end)
     {
@@ -84,7 +88,8 @@ public:
     /// time scaled by the fade. Returns false and leaves both unchanged for the inputs Wave rejects.
     static bool WaveTransformTime(float& time, float& duration, int cycles, FadeType fade);
 
-    /// The fade's factor at time within duration: 1 for None, rising for In, falling for Out, a tent for InOut.
+    /// The fade's factor at time within duration: 1 for None, rising for In, falling for Out, a tent for
+    /// InOut.
     static float FadeMultiplier(FadeType fade, float time, float duration);
 };
 } // namespace KorvaEngine

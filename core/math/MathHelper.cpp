@@ -36,7 +36,10 @@ bool MathHelper::Approximately(float a, float b)
     return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
-bool MathHelper::ApproxEquals(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+bool MathHelper::ApproxEquals(float a, float b, float tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
 
 bool MathHelper::ApproxEquals(const glm::vec2& a, const glm::vec2& b, float tolerance)
 {
@@ -161,7 +164,8 @@ float MathHelper::StepSpring(float& pos, float& vel, float spring, float damping
 {
     if (!(mass > 0.0f))
     {
-        Orvel::LogError(std::string(LOG_TAG) + "StepSpring: mass " + std::to_string(mass) + " is not positive");
+        Orvel::LogError(std::string(LOG_TAG) + "StepSpring: mass " + std::to_string(mass) +
+                        " is not positive");
         return 0.0f;
     }
     const float a = (extForce - spring * pos - damping * vel) / mass;
@@ -204,7 +208,8 @@ int MathHelper::Wrap(int val, int closedMin, int openMax)
 
 glm::vec3 MathHelper::WrapAngles(const glm::vec3& angles)
 {
-    return {Wrap(angles.x, -180.0f, 180.0f), Wrap(angles.y, -180.0f, 180.0f), Wrap(angles.z, -180.0f, 180.0f)};
+    return {Wrap(angles.x, -180.0f, 180.0f), Wrap(angles.y, -180.0f, 180.0f),
+            Wrap(angles.z, -180.0f, 180.0f)};
 }
 
 float MathHelper::RoundToPrecision(float n, int decimalPlaces)

@@ -114,8 +114,8 @@ public:
 
     // --- Turning circle ---
 
-    /// Radius of the turn from the origin towards the destination: |d cos(theta) / sin(theta)|, with theta the
-    /// angle between the origin's forward direction and the destination. Infinite or NaN straight ahead.
+    /// Radius of the turn from the origin towards the destination: |d cos(theta) / sin(theta)|, with theta
+    /// the angle between the origin's forward direction and the destination. Infinite or NaN straight ahead.
     static float GetCircleRadius(const glm::vec3& originPosition, const glm::quat& originRotation,
                                  const glm::vec3& destinationPosition);
     /// Centre of that turn: beside the origin, on the destination's side.
@@ -206,7 +206,8 @@ public:
     /// B placed inside A: posR = posA + rotA posB, rotR = rotA rotB.
     static void CombineTransforms(const glm::vec3& posA, const glm::quat& rotA, const glm::vec3& posB,
                                   const glm::quat& rotB, glm::vec3& posR, glm::quat& rotR);
-    static void InvertTransform(const glm::vec3& pos, const glm::quat& rot, glm::vec3& invPos, glm::quat& invRot);
+    static void InvertTransform(const glm::vec3& pos, const glm::quat& rot, glm::vec3& invPos,
+                                glm::quat& invRot);
 
     // --- Extents, bounds and planes ---
 

@@ -79,7 +79,8 @@ Bounds MathHelper::InverseTransformBounds(const Orvel::Transform& tm, const Boun
 
 Bounds MathHelper::InverseTransformBounds(const glm::mat4& tm, const Bounds& bounds)
 {
-    return {glm::vec3(glm::inverse(tm) * glm::vec4(bounds.center, 1.0f)), InverseTransformExtents(tm, bounds.extents)};
+    return {glm::vec3(glm::inverse(tm) * glm::vec4(bounds.center, 1.0f)),
+            InverseTransformExtents(tm, bounds.extents)};
 }
 
 Bounds MathHelper::InverseTransformBounds(const SimpleTransform& tm, const Bounds& bounds)
@@ -98,6 +99,7 @@ Plane MathHelper::InverseTransformPlane(const Orvel::Transform* tm, const Plane&
 {
     if (tm == nullptr)
         return plane;
-    return Plane(glm::inverse(tm->Rotation()) * plane.normal(), tm->InverseTransformPoint(plane.PointOnPlane()));
+    return Plane(glm::inverse(tm->Rotation()) * plane.normal(),
+                 tm->InverseTransformPoint(plane.PointOnPlane()));
 }
 } // namespace KorvaEngine

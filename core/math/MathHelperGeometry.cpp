@@ -21,7 +21,10 @@ constexpr glm::vec3 RIGHT{1.0f, 0.0f, 0.0f};
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 FORWARD{0.0f, 0.0f, 1.0f};
 
-float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float SignOf(float v)
+{
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Unsigned angle between two vectors in radians; 0 when either is (nearly) zero.
 float AngleBetween(const glm::vec3& a, const glm::vec3& b)
@@ -135,7 +138,8 @@ float MathHelper::GetArcDistance(const glm::vec3& originPosition, const glm::qua
     if (std::isinf(radius) || std::isnan(radius))
         return std::numeric_limits<float>::infinity();
     const glm::vec3 center = GetCircleCenter(originPosition, originRotation, destinationPosition);
-    const float angleDegrees = AngleBetween(originPosition - center, destinationPosition - center) * RAD_TO_DEG;
+    const float angleDegrees =
+        AngleBetween(originPosition - center, destinationPosition - center) * RAD_TO_DEG;
     return radius * TAU * angleDegrees / 360.0f;
 }
 
@@ -212,10 +216,22 @@ glm::vec3 MathHelper::LerpVector3(const glm::vec3& x1, const glm::vec3& y1, cons
             Lerp(x1.z, y1.z, x2.z, y2.z, x.z)};
 }
 
-glm::vec3 MathHelper::ProjectVector3(const glm::vec3& v, const glm::vec3& axis) { return glm::dot(v, axis) * axis; }
-glm::vec2 MathHelper::ProjectVector2(const glm::vec2& v, const glm::vec2& axis) { return glm::dot(v, axis) * axis; }
-glm::vec3 MathHelper::ClipVector3(const glm::vec3& v, const glm::vec3& axis) { return v - ProjectVector3(v, axis); }
-glm::vec2 MathHelper::ClipVector2(const glm::vec2& v, const glm::vec2& axis) { return v - ProjectVector2(v, axis); }
+glm::vec3 MathHelper::ProjectVector3(const glm::vec3& v, const glm::vec3& axis)
+{
+    return glm::dot(v, axis) * axis;
+}
+glm::vec2 MathHelper::ProjectVector2(const glm::vec2& v, const glm::vec2& axis)
+{
+    return glm::dot(v, axis) * axis;
+}
+glm::vec3 MathHelper::ClipVector3(const glm::vec3& v, const glm::vec3& axis)
+{
+    return v - ProjectVector3(v, axis);
+}
+glm::vec2 MathHelper::ClipVector2(const glm::vec2& v, const glm::vec2& axis)
+{
+    return v - ProjectVector2(v, axis);
+}
 
 glm::vec3 MathHelper::RotateVector3(const glm::vec3& v, const glm::vec3& axis, float angle)
 {
@@ -337,7 +353,8 @@ void MathHelper::CombineTransforms(const glm::vec3& posA, const glm::quat& rotA,
     rotR = rotA * rotB;
 }
 
-void MathHelper::InvertTransform(const glm::vec3& pos, const glm::quat& rot, glm::vec3& invPos, glm::quat& invRot)
+void MathHelper::InvertTransform(const glm::vec3& pos, const glm::quat& rot, glm::vec3& invPos,
+                                 glm::quat& invRot)
 {
     invRot = glm::inverse(rot);
     invPos = invRot * (-pos);

@@ -72,9 +72,13 @@ void OrvelTransformRotationWrapper::_pUp(const glm::vec3& value)
     SetLook(glm::cross(_pRight(), value), value, "_pUp");
 }
 
-void OrvelTransformRotationWrapper::_pForward(const glm::vec3& value) { SetLook(value, _pUp(), "_pForward"); }
+void OrvelTransformRotationWrapper::_pForward(const glm::vec3& value)
+{
+    SetLook(value, _pUp(), "_pForward");
+}
 
-void OrvelTransformRotationWrapper::SetLook(const glm::vec3& forward, const glm::vec3& up, const char* operation)
+void OrvelTransformRotationWrapper::SetLook(const glm::vec3& forward, const glm::vec3& up,
+                                            const char* operation)
 {
     Orvel::Transform* transform = Live();
     if (transform == nullptr)

@@ -11,11 +11,15 @@ Plane::Plane(const glm::vec3& normal, const glm::vec3& point)
 {
 }
 
-Plane::Plane(const glm::vec3& normal, float distance) : _normal(MathHelper::SafeNormalize(normal)), _distance(distance)
+Plane::Plane(const glm::vec3& normal, float distance)
+    : _normal(MathHelper::SafeNormalize(normal)), _distance(distance)
 {
 }
 
-float Plane::GetDistanceToPoint(const glm::vec3& point) const { return glm::dot(_normal, point) + _distance; }
+float Plane::GetDistanceToPoint(const glm::vec3& point) const
+{
+    return glm::dot(_normal, point) + _distance;
+}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const
 {

@@ -9,7 +9,10 @@
 
 namespace KorvaEngine
 {
-Rotation3d::Rotation3d(const glm::quat& quat) : _quat(quat) { UpdateAxes(); }
+Rotation3d::Rotation3d(const glm::quat& quat) : _quat(quat)
+{
+    UpdateAxes();
+}
 
 Rotation3d::Rotation3d(const Orvel::Transform& transform) : Rotation3d(transform.Rotation()) {}
 
@@ -25,9 +28,15 @@ void Rotation3d::_pRight(const glm::vec3& right)
     SetLook(forward, glm::cross(forward, right), "_pRight");
 }
 
-void Rotation3d::_pUp(const glm::vec3& up) { SetLook(glm::cross(_right, up), up, "_pUp"); }
+void Rotation3d::_pUp(const glm::vec3& up)
+{
+    SetLook(glm::cross(_right, up), up, "_pUp");
+}
 
-void Rotation3d::_pForward(const glm::vec3& forward) { SetLook(forward, _up, "_pForward"); }
+void Rotation3d::_pForward(const glm::vec3& forward)
+{
+    SetLook(forward, _up, "_pForward");
+}
 
 void Rotation3d::SetLook(const glm::vec3& forward, const glm::vec3& up, const char* operation)
 {
@@ -64,9 +73,15 @@ float Rotation3d::operator()(int i, int j) const
     return (*this)[i][j];
 }
 
-void Rotation3d::SetIdentity() { _pQuaternion(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+void Rotation3d::SetIdentity()
+{
+    _pQuaternion(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
 
-glm::vec3 Rotation3d::RotateVector(const glm::vec3& v) const { return v.x * _right + v.y * _up + v.z * _forward; }
+glm::vec3 Rotation3d::RotateVector(const glm::vec3& v) const
+{
+    return v.x * _right + v.y * _up + v.z * _forward;
+}
 
 glm::vec3 Rotation3d::InverseRotateVector(const glm::vec3& v) const
 {

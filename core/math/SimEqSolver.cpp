@@ -10,18 +10,25 @@ namespace KorvaEngine
 {
 MathHelper::SimEqSolver::Matrix::Matrix(int rowCount, int columnCount)
     : rows(rowCount), columns(columnCount),
-      values(rowCount > 0 && columnCount > 0 ? static_cast<size_t>(rowCount) * static_cast<size_t>(columnCount)
-                                             : 0,
+      values(rowCount > 0 && columnCount > 0
+                 ? static_cast<size_t>(rowCount) * static_cast<size_t>(columnCount)
+                 : 0,
              0.0f)
 {
 }
 
-MathHelper::SimEqSolver::SimEqSolver(int numEqs, int numUnknowns) { SetSize(numEqs, numUnknowns); }
+MathHelper::SimEqSolver::SimEqSolver(int numEqs, int numUnknowns)
+{
+    SetSize(numEqs, numUnknowns);
+}
 
 namespace
 {
 // Elimination pivots over one column per equation, so there must be at least as many unknowns.
-bool DescribesSystem(int numEqs, int numUnknowns) { return numEqs > 0 && numUnknowns >= numEqs; }
+bool DescribesSystem(int numEqs, int numUnknowns)
+{
+    return numEqs > 0 && numUnknowns >= numEqs;
+}
 } // namespace
 
 bool MathHelper::SimEqSolver::SetSize(int numEqs, int numUnknowns)

@@ -39,7 +39,10 @@ public:
     void SetIdentity();
     glm::vec3 TransformPoint(const glm::vec3& p) const { return _position + _rotation.RotateVector(p); }
     glm::vec3 TransformDirection(const glm::vec3& d) const { return _rotation.RotateVector(d); }
-    glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return _rotation.InverseRotateVector(p - _position); }
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const
+    {
+        return _rotation.InverseRotateVector(p - _position);
+    }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return _rotation.InverseRotateVector(d); }
     /// "[right,up,forward,position]".
     std::string ToString() const;

@@ -79,7 +79,7 @@ template <> struct Orvel::EnumNames<KorvaEngine::SmoothedTransform::ESmoothingTy
     }
 };
 
-/// A smoothing spec in a scene file: {"_type": "LAMBDA", "_param": 0.25}; either key may be left out.
+/// A SmoothingSpec in a scene file: {"_type": "LAMBDA", "_param": 0.25}; either key may be left out.
 template <> struct Orvel::FieldCodec<KorvaEngine::SmoothedTransform::SmoothingSpec>
 {
     static std::string Name() { return "SmoothingSpec"; }

@@ -1,14 +1,14 @@
-#include "core/math/CameraBlend.h"
 #include "core/math/CameraState.h"
+#include "core/math/CameraBlend.h"
 #include "core/math/CameraUtils.h"
 #include "core/math/ICamera.h"
 #include "core/math/Plane.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -175,7 +175,9 @@ TEST(CameraBlendTest, CompletionMayEndTheBlend)
     std::unique_ptr<CameraBlend> blend;
     bool ended = false;
     blend = std::make_unique<CameraBlend>(&camera, CameraState(camera), CameraState(camera), 0.5f,
-                                          Easing::EaseType::Linear, [&] {
+                                          Easing::EaseType::Linear,
+                                          [&]
+                                          {
                                               ended = true;
                                               blend.reset();
                                           });
@@ -236,8 +238,8 @@ TEST(CameraUtilsTest, MissesGiveFalseAndZero)
     EXPECT_EQ(hit, glm::vec3(0.0f));
     // A wall behind the camera.
     hit = glm::vec3(7.0f);
-    EXPECT_FALSE(CameraUtils::ViewToWorldPositionOnPlane(&camera, glm::vec2(0.5f, 0.5f),
-                                                         Plane(glm::vec3(0, 0, 1), glm::vec3(0, 0, -5)), hit));
+    EXPECT_FALSE(CameraUtils::ViewToWorldPositionOnPlane(
+        &camera, glm::vec2(0.5f, 0.5f), Plane(glm::vec3(0, 0, 1), glm::vec3(0, 0, -5)), hit));
     EXPECT_EQ(hit, glm::vec3(0.0f));
     // No camera.
     hit = glm::vec3(7.0f);

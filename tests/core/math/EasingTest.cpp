@@ -1,10 +1,10 @@
 #include "core/math/Easing.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -80,14 +80,16 @@ TEST_P(EasingCurveTest, EaseScalesEveryComponentByTheFraction)
     const CurveCase& c = GetParam();
     // 0.75 s of 3 s is the quarter point.
     EXPECT_NEAR(Easing::Ease(c.type, 0.75f, 3.0f, 2.0f, 6.0f), 2.0f + 4.0f * c.atQuarter, 1e-5f);
-    const glm::vec3 v = Easing::Ease(c.type, 0.75f, 3.0f, glm::vec3(0.0f, 10.0f, 1.0f), glm::vec3(1.0f, 20.0f, -1.0f));
+    const glm::vec3 v =
+        Easing::Ease(c.type, 0.75f, 3.0f, glm::vec3(0.0f, 10.0f, 1.0f), glm::vec3(1.0f, 20.0f, -1.0f));
     EXPECT_NEAR(v.x, c.atQuarter, 1e-5f);
     EXPECT_NEAR(v.y, 10.0f + 10.0f * c.atQuarter, 1e-4f);
     EXPECT_NEAR(v.z, 1.0f - 2.0f * c.atQuarter, 1e-5f);
     const glm::vec2 w = Easing::Ease(c.type, 1.5f, 3.0f, glm::vec2(0.0f), glm::vec2(2.0f, -2.0f));
     EXPECT_NEAR(w.x, 2.0f * c.atHalf, 1e-5f);
     EXPECT_NEAR(w.y, -2.0f * c.atHalf, 1e-5f);
-    const glm::vec4 colour = Easing::Ease(c.type, 3.0f, 3.0f, glm::vec4(0.0f), glm::vec4(1.0f, 0.5f, 0.25f, 1.0f));
+    const glm::vec4 colour =
+        Easing::Ease(c.type, 3.0f, 3.0f, glm::vec4(0.0f), glm::vec4(1.0f, 0.5f, 0.25f, 1.0f));
     EXPECT_NEAR(colour.y, 0.5f * c.at1, 1e-5f);
 }
 
@@ -126,8 +128,9 @@ struct FadeCase
 TEST(EasingTest, FadeMultiplier)
 {
     const FadeCase cases[] = {
-        {F::None, 1.0f, 4.0f, 1.0f},  {F::In, 1.0f, 4.0f, 0.25f},   {F::Out, 1.0f, 4.0f, 0.75f},
-        {F::InOut, 1.0f, 4.0f, 0.5f}, {F::InOut, 2.0f, 4.0f, 1.0f}, {F::InOut, 3.0f, 4.0f, 0.5f},
+        {F::None, 1.0f, 4.0f, 1.0f},  {F::In, 1.0f, 4.0f, 0.25f},
+        {F::Out, 1.0f, 4.0f, 0.75f},  {F::InOut, 1.0f, 4.0f, 0.5f},
+        {F::InOut, 2.0f, 4.0f, 1.0f}, {F::InOut, 3.0f, 4.0f, 0.5f},
         {F::InOut, 4.0f, 4.0f, 0.0f}, {static_cast<F>(7), 1.0f, 4.0f, 1.0f},
     };
     for (const FadeCase& c : cases)
@@ -178,7 +181,8 @@ TEST(EasingWaveTest, RunsUpAndBackOncePerCycleScaledByTheFade)
 
 TEST(EasingWaveTest, VectorWavesMoveEveryComponent)
 {
-    const glm::vec2 v = Easing::Wave(E::Linear, 0.5f, 4.0f, glm::vec2(1.0f, 0.0f), glm::vec2(3.0f, -4.0f), 2, F::None);
+    const glm::vec2 v =
+        Easing::Wave(E::Linear, 0.5f, 4.0f, glm::vec2(1.0f, 0.0f), glm::vec2(3.0f, -4.0f), 2, F::None);
     EXPECT_NEAR(v.x, 2.0f, 1e-6f);
     EXPECT_NEAR(v.y, -2.0f, 1e-6f);
 }
@@ -219,7 +223,8 @@ TEST(EasingWaveTest, InputsWithoutAWaveGiveTheStartValue)
     for (const DegenerateWave& c : cases)
     {
         KfTest::LogCapture log;
-        EXPECT_FLOAT_EQ(Easing::Wave(E::EaseInOut, c.time, c.duration, 7.0f, 9.0f, c.cycles, F::In), 7.0f) << c.what;
+        EXPECT_FLOAT_EQ(Easing::Wave(E::EaseInOut, c.time, c.duration, 7.0f, 9.0f, c.cycles, F::In), 7.0f)
+            << c.what;
         EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << c.what;
         EXPECT_TRUE(log.Contains("[Easing] WaveTransformTime")) << log.Dump();
 

@@ -3,10 +3,10 @@
 #include "engine/core/Random.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <numbers>
 
@@ -25,7 +25,8 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 
 glm::vec3 RandomVector()
 {
-    return {Orvel::Random::Range(-5.0f, 5.0f), Orvel::Random::Range(-5.0f, 5.0f), Orvel::Random::Range(-5.0f, 5.0f)};
+    return {Orvel::Random::Range(-5.0f, 5.0f), Orvel::Random::Range(-5.0f, 5.0f),
+            Orvel::Random::Range(-5.0f, 5.0f)};
 }
 
 glm::quat RandomRotation()

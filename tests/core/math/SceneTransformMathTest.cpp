@@ -65,7 +65,8 @@ TEST_F(SceneTransformMathTest, ExtentsAndBoundsThroughRotationAndScale)
     ExpectNear(local.center, glm::vec3(0, 0, 1));
 
     // For a pure rotation the inverse undoes the forward carry.
-    const SimpleTransform rotated(glm::vec3(1, 2, 3), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    const SimpleTransform rotated(glm::vec3(1, 2, 3),
+                                  glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     const glm::vec3 turned = MathHelper::TransformExtents(rotated, extents);
     ExpectNear(turned, glm::vec3(2.0f, 1.0f, 0.5f));
     ExpectNear(MathHelper::InverseTransformExtents(rotated, turned), extents);
@@ -79,7 +80,8 @@ TEST_F(SceneTransformMathTest, ExtentsAndBoundsThroughRotationAndScale)
     ExpectNear(MathHelper::TransformExtents(m, glm::vec3(1, 1, 1)), glm::vec3(2 * r, 2 * r, 1));
     ExpectNear(MathHelper::InverseTransformExtents(m, glm::vec3(1, 0, 0)), glm::vec3(r, r, 0));
     const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0)) * m;
-    ExpectNear(MathHelper::TransformBounds(moved, Bounds{glm::vec3(0.0f), glm::vec3(1.0f)}).center, glm::vec3(5, 0, 0));
+    ExpectNear(MathHelper::TransformBounds(moved, Bounds{glm::vec3(0.0f), glm::vec3(1.0f)}).center,
+               glm::vec3(5, 0, 0));
     ExpectNear(MathHelper::InverseTransformBounds(moved, Bounds{glm::vec3(5, 0, 0), glm::vec3(1.0f)}).center,
                glm::vec3(0.0f));
 }

@@ -2,8 +2,8 @@
 #include "engine/core/Random.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -36,11 +36,7 @@ const std::vector<SystemCase>& Systems()
         {"two by two", 2, 3, {1, 1, 3, 1, -1, 1}, {2, 1}},
         {"zeros on the diagonal need pivoting", 3, 4, {0, 1, 1, 5, 1, 0, 1, 4, 1, 1, 0, 3}, {1, 2, 3}},
         {"three by three", 3, 4, {2, 1, -1, 8, -3, -1, 2, -11, -2, 1, 2, -3}, {2, 3, -1}},
-        {"four by four",
-         4,
-         5,
-         {1, 2, 0, 0, 5, 0, 1, 3, 0, 11, 0, 0, 1, 4, 19, 2, 0, 0, 1, 6},
-         {1, 2, 3, 4}},
+        {"four by four", 4, 5, {1, 2, 0, 0, 5, 0, 1, 3, 0, 11, 0, 0, 1, 4, 19, 2, 0, 0, 1, 6}, {1, 2, 3, 4}},
         {"small pivot beside a large one", 2, 3, {1e-6f, 1, 1, 1, 1, 2}, {1.000001f, 0.999999f}},
         {"more unknowns than equations: the rest count as 0", 1, 3, {1, 2, 4}, {4}},
         {"dependent rows", 2, 3, {1, 2, 3, 2, 4, 6}, {}},
@@ -148,13 +144,15 @@ TEST(ClosestPointOnLinesTest, SkewIntersectingAndParallelLines)
 TEST(ClosestPointOnLinesTest, ConnectingSegmentIsPerpendicularToBothLines)
 {
     Orvel::Random::Seed(11);
-    const auto randomVector = [] {
+    const auto randomVector = []
+    {
         return glm::vec3(Orvel::Random::Range(-5.0f, 5.0f), Orvel::Random::Range(-5.0f, 5.0f),
                          Orvel::Random::Range(-5.0f, 5.0f));
     };
     for (int trial = 0; trial < 100; ++trial)
     {
-        const glm::vec3 pointA = randomVector(), dirA = randomVector(), pointB = randomVector(), dirB = randomVector();
+        const glm::vec3 pointA = randomVector(), dirA = randomVector(), pointB = randomVector(),
+                        dirB = randomVector();
         float a = 0.0f;
         float b = 0.0f;
         ASSERT_TRUE(MathHelper::ClosestPointOnLines(pointA, dirA, pointB, dirB, a, b));

@@ -185,7 +185,8 @@ TEST_F(SmoothedTransformTest, SettingsComeFromASceneFile)
     EXPECT_EQ(chaser->_smoothingSpecPosY._type, Type::IGNORE);
 
     KfTest::LogCapture log;
-    const auto bad = nlohmann::json::parse(R"({"objects":[{"name":"Bad","components":[{"type":"SmoothedTransform",
+    const auto bad =
+        nlohmann::json::parse(R"({"objects":[{"name":"Bad","components":[{"type":"SmoothedTransform",
         "_smoothingSpecPosX":{"_type":"SOMETIMES"}}]}]})");
     EXPECT_FALSE(scene().LoadJson(bad, "bad.json", Orvel::LoadMode::Additive));
     EXPECT_TRUE(log.Contains("_type")) << log.Dump();

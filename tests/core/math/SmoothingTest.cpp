@@ -1,10 +1,11 @@
 #include "core/math/MathHelper.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -25,7 +26,8 @@ TEST(LambdaApproachTest, HalfTheDistancePerHalfLifeAndJumpsWithoutOne)
 {
     EXPECT_FLOAT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, 1.0f, 1.0f), 5.0f);
     EXPECT_FLOAT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, 0.0f, 1.0f), 10.0f);
-    const glm::vec3 v = MathHelper::LambdaApproach(glm::vec3(0.0f, 2.0f, -4.0f), glm::vec3(10.0f, 2.0f, 4.0f), 0.5f, 1.0f);
+    const glm::vec3 v =
+        MathHelper::LambdaApproach(glm::vec3(0.0f, 2.0f, -4.0f), glm::vec3(10.0f, 2.0f, 4.0f), 0.5f, 1.0f);
     EXPECT_NEAR(v.x, 7.5f, 1e-5f);
     EXPECT_NEAR(v.y, 2.0f, 1e-5f);
     EXPECT_NEAR(v.z, 2.0f, 1e-5f);
@@ -40,19 +42,20 @@ struct StepCase
 // The point of the half-life form: the same time covers the same share, however it is cut into steps.
 TEST(LambdaApproachTest, OneStepOfTwoDtEqualsTwoStepsOfDt)
 {
-    const StepCase cases[] = {{0.1f, 1.0f / 60.0f}, {0.25f, 1.0f / 30.0f}, {1.0f, 0.1f}, {2.0f, 0.5f}, {0.05f, 0.2f}};
+    const StepCase cases[] = {
+        {0.1f, 1.0f / 60.0f}, {0.25f, 1.0f / 30.0f}, {1.0f, 0.1f}, {2.0f, 0.5f}, {0.05f, 0.2f}};
     for (const StepCase& c : cases)
     {
         const float once = MathHelper::LambdaApproach(3.0f, 11.0f, c.lambda, 2.0f * c.dt);
-        const float twice =
-            MathHelper::LambdaApproach(MathHelper::LambdaApproach(3.0f, 11.0f, c.lambda, c.dt), 11.0f, c.lambda, c.dt);
+        const float twice = MathHelper::LambdaApproach(
+            MathHelper::LambdaApproach(3.0f, 11.0f, c.lambda, c.dt), 11.0f, c.lambda, c.dt);
         EXPECT_NEAR(once, twice, 1e-5f) << "lambda " << c.lambda << " dt " << c.dt;
 
         const glm::vec3 from(1.0f, -2.0f, 5.0f);
         const glm::vec3 to(-3.0f, 4.0f, 5.5f);
         const glm::vec3 vOnce = MathHelper::LambdaApproach(from, to, c.lambda, 2.0f * c.dt);
-        const glm::vec3 vTwice =
-            MathHelper::LambdaApproach(MathHelper::LambdaApproach(from, to, c.lambda, c.dt), to, c.lambda, c.dt);
+        const glm::vec3 vTwice = MathHelper::LambdaApproach(
+            MathHelper::LambdaApproach(from, to, c.lambda, c.dt), to, c.lambda, c.dt);
         EXPECT_LT(glm::length(vOnce - vTwice), 1e-5f) << "lambda " << c.lambda << " dt " << c.dt;
     }
 }
@@ -143,5 +146,24 @@ TEST(StepSpringTest, MassThatIsNotPositiveIsRefused)
         EXPECT_EQ(vel, 2.0f);
         EXPECT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
     }
+}
+} // namespace
+
+namespace
+{
+class CurrentStepTest : public KfTest::EngineFixture
+{
+};
+
+TEST_F(CurrentStepTest, FormsWithoutDtUseTheEnginesStep)
+{
+    Step(1, 0.0625f);
+    // One half-life per step.
+    EXPECT_FLOAT_EQ(MathHelper::LambdaApproach(0.0f, 10.0f, 0.0625f), 5.0f);
+    EXPECT_NEAR(MathHelper::LambdaApproach(glm::vec3(0.0f), glm::vec3(10.0f), 0.0625f).z, 5.0f, 1e-5f);
+    EXPECT_NEAR(MathHelper::EaseTowards(0.0f, 10.0f, 0.125f), 3.42600315f, 1e-5f);
+    float value = 0.0f;
+    MathHelper::EaseTowards(&value, 10.0f, 0.125f);
+    EXPECT_NEAR(value, 3.42600315f, 1e-5f);
 }
 } // namespace

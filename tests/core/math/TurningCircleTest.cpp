@@ -1,9 +1,9 @@
 #include "core/math/MathHelper.h"
 
-#include <gtest/gtest.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -68,13 +68,15 @@ TEST(TurningCircleTest, MaxSpeedTowardsADestination)
     const glm::vec3 origin(0.0f);
     const glm::vec3 destination(1.0f, 0.0f, 1.0f);
     // Cornering on the radius sqrt(2) is slower than braking over the arc would need.
-    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, destination, 0.5f, 1.0f, 2.0f, 9.81f), 3.72470603f, 1e-4f);
+    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, destination, 0.5f, 1.0f, 2.0f, 9.81f), 3.72470603f,
+                1e-4f);
     // Arc 1.666 at deceleration 1 plus 0.5: braking is the limit.
-    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, destination, 0.5f, 1.0f, 1.0f, 9.81f), 2.16608110f, 1e-4f);
+    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, destination, 0.5f, 1.0f, 1.0f, 9.81f), 2.16608110f,
+                1e-4f);
     // Never below 1.
     EXPECT_FLOAT_EQ(MathHelper::GetMaxSpeed(origin, IDENTITY, destination, 0.2f, 1.0f, 0.0f, 9.81f), 1.0f);
     // Straight ahead only the grip limit at radius 10000 applies.
-    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, glm::vec3(0, 0, 9), 0.0f, 1.0f, 1.0f, 10.0f), std::sqrt(1e5f),
-                1e-2f);
+    EXPECT_NEAR(MathHelper::GetMaxSpeed(origin, IDENTITY, glm::vec3(0, 0, 9), 0.0f, 1.0f, 1.0f, 10.0f),
+                std::sqrt(1e5f), 1e-2f);
 }
 } // namespace

@@ -2,10 +2,10 @@
 #include "engine/core/Random.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +16,8 @@ using KorvaEngine::MathHelper;
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what = "")
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance,
+                const std::string& what = "")
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
@@ -77,9 +78,12 @@ TEST(CheckNanTest, LogsNonFiniteComponentsWithTheirName)
 
 TEST(AngleTest, SignedAngleAboutANormal)
 {
-    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)), 90.0f, 1e-4f);
-    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1)), -90.0f, 1e-4f);
-    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1)), 180.0f, 1e-4f);
+    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)), 90.0f,
+                1e-4f);
+    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1)), -90.0f,
+                1e-4f);
+    EXPECT_NEAR(MathHelper::GetAngle(glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1)), 180.0f,
+                1e-4f);
 }
 
 TEST(AngleTest, AxisAndAngleBetweenTwoVectors)
@@ -117,11 +121,12 @@ TEST(LerpTest, ThroughTwoPointsUnclamped)
     EXPECT_FLOAT_EQ(MathHelper::Lerp(0.0f, 0.0f, 10.0f, 100.0f, 5.0f), 50.0f);
     EXPECT_FLOAT_EQ(MathHelper::Lerp(0.0f, 0.0f, 10.0f, 100.0f, 15.0f), 150.0f);
     EXPECT_FLOAT_EQ(MathHelper::Lerp(2.0f, 1.0f, 4.0f, -1.0f, 3.0f), 0.0f);
-    const glm::vec3 v = MathHelper::LerpVector3(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 2.0f), glm::vec3(1.0f, 2.0f, 4.0f),
-                                                glm::vec3(10.0f, 3.0f, 4.0f), glm::vec3(0.5f, 1.0f, 3.0f));
+    const glm::vec3 v =
+        MathHelper::LerpVector3(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 2.0f), glm::vec3(1.0f, 2.0f, 4.0f),
+                                glm::vec3(10.0f, 3.0f, 4.0f), glm::vec3(0.5f, 1.0f, 3.0f));
     ExpectNear(v, glm::vec3(5.0f, 2.0f, 3.5f), 1e-6f);
-    const glm::vec2 w =
-        MathHelper::LerpVector2(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(2.0f), glm::vec2(4.0f, -4.0f), glm::vec2(1.0f));
+    const glm::vec2 w = MathHelper::LerpVector2(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(2.0f),
+                                                glm::vec2(4.0f, -4.0f), glm::vec2(1.0f));
     EXPECT_FLOAT_EQ(w.x, 2.0f);
     EXPECT_FLOAT_EQ(w.y, -2.0f);
 }
@@ -172,8 +177,8 @@ TEST(RotateTest, TwoDimensionalRotationsAndExtents)
 
 TEST(PerpendicularTest, UnitAndPerpendicularForEveryDominantAxis)
 {
-    const glm::vec3 cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 2}, {3, 1, 2}, {0.1f, 5, -2},
-                               {-1, -1, -1}, {2, 2, 0}, {0, 3, 3}, {1e-3f, 0, 0}};
+    const glm::vec3 cases[] = {{1, 0, 0},     {0, 1, 0},    {0, 0, 1}, {1, 0, 2}, {3, 1, 2},
+                               {0.1f, 5, -2}, {-1, -1, -1}, {2, 2, 0}, {0, 3, 3}, {1e-3f, 0, 0}};
     for (const glm::vec3& a : cases)
     {
         const glm::vec3 p = MathHelper::GeneratePerpVector3(a);
@@ -244,7 +249,8 @@ TEST(RotationHelpersTest, AxesCornersAndRelativeRotations)
         // And placing a point through A then B matches the combined transform.
         const glm::vec3 posB = RandomVector();
         MathHelper::CombineTransforms(pos, q, posB, to, combinedPos, combinedRot);
-        ExpectNear(combinedPos + combinedRot * glm::vec3(1, 0, 0), pos + q * (posB + to * glm::vec3(1, 0, 0)), 1e-4f);
+        ExpectNear(combinedPos + combinedRot * glm::vec3(1, 0, 0), pos + q * (posB + to * glm::vec3(1, 0, 0)),
+                   1e-4f);
     }
     EXPECT_EQ(MathHelper::GetBoxMaxCorner(glm::quat(1, 0, 0, 0), glm::vec3(1, -1, 0)), glm::vec3(1, -1, 1));
     const glm::quat turned = glm::angleAxis(PI / 2.0f, glm::vec3(0, 1, 0));

@@ -21,9 +21,15 @@ struct FloatWrapCase
 TEST(WrapTest, FloatsLandInTheHalfOpenRange)
 {
     const FloatWrapCase cases[] = {
-        {-1.0f, 0.0f, 360.0f, 359.0f}, {360.0f, 0.0f, 360.0f, 0.0f},  {725.0f, 0.0f, 360.0f, 5.0f},
-        {190.0f, -180.0f, 180.0f, -170.0f}, {-180.0f, -180.0f, 180.0f, -180.0f}, {180.0f, -180.0f, 180.0f, -180.0f},
-        {2.5f, 1.0f, 2.0f, 1.5f},      {0.25f, 0.0f, 1.0f, 0.25f},    {5.0f, 3.0f, 3.0f, 5.0f},
+        {-1.0f, 0.0f, 360.0f, 359.0f},
+        {360.0f, 0.0f, 360.0f, 0.0f},
+        {725.0f, 0.0f, 360.0f, 5.0f},
+        {190.0f, -180.0f, 180.0f, -170.0f},
+        {-180.0f, -180.0f, 180.0f, -180.0f},
+        {180.0f, -180.0f, 180.0f, -180.0f},
+        {2.5f, 1.0f, 2.0f, 1.5f},
+        {0.25f, 0.0f, 1.0f, 0.25f},
+        {5.0f, 3.0f, 3.0f, 5.0f},
     };
     for (const FloatWrapCase& c : cases)
         EXPECT_FLOAT_EQ(MathHelper::Wrap(c.val, c.closedMin, c.openMax), c.expected)
@@ -107,7 +113,10 @@ TEST(RoundToPrecisionTest, LargeValuesKeepTheirSize)
 TEST(RoundToPrecisionTest, DecimalPlacesOutsideTheTableAreClamped)
 {
     const RoundCase cases[] = {
-        {1.25f, -1, 1.0f}, {1.75f, INT_MIN, 2.0f}, {0.5f, 10, 0.5f}, {1.25f, INT_MAX, 1.25f},
+        {1.25f, -1, 1.0f},
+        {1.75f, INT_MIN, 2.0f},
+        {0.5f, 10, 0.5f},
+        {1.25f, INT_MAX, 1.25f},
     };
     for (const RoundCase& c : cases)
     {
@@ -127,10 +136,12 @@ struct DoubleRoundCase
 TEST(RoundToPrecisionTest, DoublesRoundHalvesToEven)
 {
     const DoubleRoundCase cases[] = {
-        {2.5, 0, 2.0}, {3.5, 0, 4.0}, {-2.5, 0, -2.0}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.23456, 3, 1.235},
+        {2.5, 0, 2.0},    {3.5, 0, 4.0},    {-2.5, 0, -2.0},
+        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.23456, 3, 1.235},
     };
     for (const DoubleRoundCase& c : cases)
-        EXPECT_DOUBLE_EQ(MathHelper::RoundToPrecision(c.n, c.places), c.expected) << c.n << " to " << c.places;
+        EXPECT_DOUBLE_EQ(MathHelper::RoundToPrecision(c.n, c.places), c.expected)
+            << c.n << " to " << c.places;
 
     KfTest::LogCapture log;
     EXPECT_DOUBLE_EQ(MathHelper::RoundToPrecision(0.5, -2), 0.0);
