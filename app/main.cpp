@@ -5,6 +5,8 @@
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
@@ -34,6 +36,12 @@ int main(int argc, char** argv)
                              "self-playing demo without a window\n");
         return 1;
     }
+
+    Orvel::Paths::Settings paths;
+    paths.persistentData = cmd.dataDir;
+    if (!cmd.assetsDir.empty())
+        paths.streamingAssets = cmd.assetsDir;
+    Orvel::Paths::Configure(paths);
 
     Orvel::EngineSettings settings;
     settings.seed = cmd.seed;
@@ -68,6 +76,7 @@ int main(int argc, char** argv)
         ++frame;
         summary.Collect();
     }
+    Orvel::Prefs::Save();
     summary.Print(stdout);
     return 0;
 }
