@@ -21,6 +21,7 @@ public:
 
         Matrix() = default;
         Matrix(int rowCount, int columnCount);
+        /// row and column must lie inside the matrix.
         float& operator()(int row, int column) { return values[static_cast<size_t>(row * columns + column)]; }
         float operator()(int row, int column) const
         {
