@@ -1,6 +1,7 @@
 // kingfall: the game's executable. Parses the command line, starts the engine (windowed or headless),
 // loads the first scene and runs the main loop until a limit is reached or the window closes.
 
+#include "app/BootServices.h"
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
@@ -78,5 +79,5 @@ int main(int argc, char** argv)
     }
     Orvel::Prefs::Save();
     summary.Print(stdout);
-    return 0;
+    return SceneLoadService::_sFailed ? 2 : 0;
 }

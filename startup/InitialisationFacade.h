@@ -9,6 +9,7 @@
 #include "net/jobs/JobManager.h"
 #include "startup/KorvaMonoSingleton.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +81,7 @@ private:
     bool _traceJobs = false;
 
     double _queueStartTime = 0.0;
+    std::chrono::steady_clock::time_point _wallStart = std::chrono::steady_clock::now();
     bool _queueStarted = false;
     std::unique_ptr<JobManager> _jobManager;
     std::vector<QueuedObject> _objects;
