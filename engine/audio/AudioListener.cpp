@@ -69,5 +69,6 @@ void AudioListener::OnDisabled()
 {
     if (_system != nullptr)
         _system->ListenerDisabled(*this);
+    _system = nullptr;
 }
 } // namespace Orvel
