@@ -13,7 +13,7 @@ namespace Orvel
 {
 namespace
 {
-struct GroupSpec
+struct GroupEntry
 {
     std::string name;
     std::string parent;
@@ -61,7 +61,7 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
 
     std::set<std::string, std::less<>> groups{std::string(AudioMixer::MASTER_GROUP)};
     std::set<std::string, std::less<>> parameters;
-    std::vector<GroupSpec> specs;
+    std::vector<GroupEntry> entries;
     if (description.contains("groups"))
     {
         const auto& list = description["groups"];
@@ -74,15 +74,15 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
         {
             const auto& g = list[i];
             const std::string where = "groups[" + std::to_string(i) + "]";
-            GroupSpec spec;
+            GroupEntry entry;
             if (!g.is_object() || !g.contains("name") || !g["name"].is_string() ||
                 g["name"].get<std::string>().empty())
             {
                 err = where + " needs a \"name\"";
                 return nullptr;
             }
-            spec.name = g["name"].get<std::string>();
-            spec.parent = std::string(AudioMixer::MASTER_GROUP);
+            entry.name = g["name"].get<std::string>();
+            entry.parent = std::string(AudioMixer::MASTER_GROUP);
             if (g.contains("parent"))
             {
                 if (!g["parent"].is_string())
@@ -90,7 +90,7 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
                     err = where + ": \"parent\" must be a group name";
                     return nullptr;
                 }
-                spec.parent = g["parent"].get<std::string>();
+                entry.parent = g["parent"].get<std::string>();
             }
             if (g.contains("volume"))
             {
@@ -99,24 +99,24 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
                     err = where + ": \"volume\" must be a number of decibels";
                     return nullptr;
                 }
-                spec.volume = g["volume"].get<float>();
+                entry.volume = g["volume"].get<float>();
             }
-            if (g.contains("exposed") && !ReadNames(g["exposed"], spec.exposed))
+            if (g.contains("exposed") && !ReadNames(g["exposed"], entry.exposed))
             {
                 err = where + ": \"exposed\" must be a name or a list of names";
                 return nullptr;
             }
-            if (groups.count(spec.name) != 0)
+            if (groups.count(entry.name) != 0)
             {
-                err = where + ": group '" + spec.name + "' is listed twice";
+                err = where + ": group '" + entry.name + "' is listed twice";
                 return nullptr;
             }
-            if (groups.count(spec.parent) == 0)
+            if (groups.count(entry.parent) == 0)
             {
-                err = where + ": parent '" + spec.parent + "' is not listed before it";
+                err = where + ": parent '" + entry.parent + "' is not listed before it";
                 return nullptr;
             }
-            for (const auto& p : spec.exposed)
+            for (const auto& p : entry.exposed)
             {
                 if (p.empty() || !parameters.insert(p).second)
                 {
@@ -124,8 +124,8 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
                     return nullptr;
                 }
             }
-            groups.insert(spec.name);
-            specs.push_back(std::move(spec));
+            groups.insert(entry.name);
+            entries.push_back(std::move(entry));
         }
     }
     std::vector<std::pair<std::string, std::string>> topExposed;
@@ -153,19 +153,19 @@ AudioMixer* CreateMixerFromJson(AudioEngine& engine, const nlohmann::json& descr
         }
     }
 
-    if (static_cast<int>(specs.size()) + 1 > engine.GroupSlotsLeft())
+    if (static_cast<int>(entries.size()) + 1 > engine.GroupSlotsLeft())
     {
-        err = "mixer '" + name + "' needs " + std::to_string(specs.size() + 1) + " groups; the engine has " +
-              std::to_string(engine.GroupSlotsLeft()) + " left";
+        err = "mixer '" + name + "' needs " + std::to_string(entries.size() + 1) +
+              " groups; the engine has " + std::to_string(engine.GroupSlotsLeft()) + " left";
         return nullptr;
     }
 
     // Every check passed, so nothing below can fail.
     AudioMixer* mixer = engine.CreateMixer(name);
-    for (auto& spec : specs)
+    for (auto& entry : entries)
     {
-        AudioMixerGroup* group = mixer->AddGroup(spec.name, mixer->FindGroup(spec.parent), spec.volume);
-        for (auto& p : spec.exposed)
+        AudioMixerGroup* group = mixer->AddGroup(entry.name, mixer->FindGroup(entry.parent), entry.volume);
+        for (auto& p : entry.exposed)
             mixer->ExposeVolume(*group, p);
     }
     for (auto& [parameter, group] : topExposed)

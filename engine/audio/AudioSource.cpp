@@ -9,13 +9,13 @@ namespace Orvel
 ORVEL_REGISTER_TYPE(AudioSource, Component)
 {
     using S = AudioSource;
-    type.Field("playOnAwake", &S::playOnAwake)
+    type.Field("playOnEnable", &S::playOnEnable)
         .Property<AudioClipPtr>(
             "clip", [](const S& s) { return s.Clip(); },
             [](S& s, AudioClipPtr v) { s.SetClip(std::move(v)); })
         .Property<AudioMixerGroup*>(
-            "outputAudioMixerGroup", [](const S& s) { return s.OutputAudioMixerGroup(); },
-            [](S& s, AudioMixerGroup* v) { s.SetOutputAudioMixerGroup(v); })
+            "output", [](const S& s) { return s.OutputGroup(); },
+            [](S& s, AudioMixerGroup* v) { s.SetOutputGroup(v); })
         .Property<bool>(
             "loop", [](const S& s) { return s.Loop(); }, [](S& s, bool v) { s.SetLoop(v); })
         .Property<bool>(
@@ -25,12 +25,12 @@ ORVEL_REGISTER_TYPE(AudioSource, Component)
         .Property<float>(
             "pitch", [](const S& s) { return s.Pitch(); }, [](S& s, float v) { s.SetPitch(v); })
         .Property<float>(
-            "panStereo", [](const S& s) { return s.PanStereo(); }, [](S& s, float v) { s.SetPanStereo(v); })
+            "pan", [](const S& s) { return s.Pan(); }, [](S& s, float v) { s.SetPan(v); })
         .Property<float>(
             "spatialBlend", [](const S& s) { return s.SpatialBlend(); },
             [](S& s, float v) { s.SetSpatialBlend(v); })
         .Property<AudioRolloffMode>(
-            "rolloffMode", [](const S& s) { return s.RolloffMode(); },
+            "rolloff", [](const S& s) { return s.RolloffMode(); },
             [](S& s, AudioRolloffMode v) { s.SetRolloffMode(v); })
         .Property<float>(
             "minDistance", [](const S& s) { return s.MinDistance(); },
@@ -92,7 +92,7 @@ bool AudioSource::PlayDelayed(float delay)
 void AudioSource::OnEnabled()
 {
     _emitter.SetPosition(transform().Position());
-    if (playOnAwake && Clip())
+    if (playOnEnable && Clip())
         _emitter.Play();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound on a game object: an AudioEmitter that plays through the running engine's audio system and,
 // when spatial, sounds from its object's world position. Disabling the component (or deactivating its
-// object) stops the sound; enabling it plays the clip when playOnAwake is set.
+// object) stops the sound; enabling it plays the clip when playOnEnable is set.
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioFieldCodecs.h"
@@ -51,14 +51,14 @@ public:
     float Volume() const { return _emitter.Volume(); }
     void SetPitch(float pitch) { _emitter.SetPitch(pitch); }
     float Pitch() const { return _emitter.Pitch(); }
-    void SetPanStereo(float pan) { _emitter.SetPan(pan); }
-    float PanStereo() const { return _emitter.Pan(); }
+    void SetPan(float pan) { _emitter.SetPan(pan); }
+    float Pan() const { return _emitter.Pan(); }
     void SetSpatialBlend(float blend) { _emitter.SetSpatialBlend(blend); }
     float SpatialBlend() const { return _emitter.SpatialBlend(); }
     void SetMute(bool mute) { _emitter.SetMute(mute); }
     bool Mute() const { return _emitter.Mute(); }
-    void SetOutputAudioMixerGroup(AudioMixerGroup* group) { _emitter.SetOutputGroup(group); }
-    AudioMixerGroup* OutputAudioMixerGroup() const { return _emitter.OutputGroup(); }
+    void SetOutputGroup(AudioMixerGroup* group) { _emitter.SetOutputGroup(group); }
+    AudioMixerGroup* OutputGroup() const { return _emitter.OutputGroup(); }
     void SetRolloffMode(AudioRolloffMode mode) { _emitter.SetRolloffMode(mode); }
     AudioRolloffMode RolloffMode() const { return _emitter.RolloffMode(); }
     void SetMinDistance(float distance) { _emitter.SetDistances(distance, _emitter.MaxDistance()); }
@@ -72,7 +72,7 @@ public:
     void SetReverbZoneMix(float mix) { _emitter.reverbZoneMix = mix; }
     float ReverbZoneMix() const { return _emitter.reverbZoneMix; }
 
-    bool playOnAwake = true;
+    bool playOnEnable = true;
 
     AudioEmitter& Emitter() { return _emitter; }
 

@@ -67,7 +67,7 @@ TEST_F(AudioScene, SourceFinishesOnTheUnscaledClockWhateverTheTimeScale)
     Orvel::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(AudioScene, DeactivatingTheObjectStopsAndPlayOnAwakePlaysOnEnable)
+TEST_F(AudioScene, DeactivatingTheObjectStopsAndEnablingPlaysWhenAsked)
 {
     AudioSource* source = MakeSource("Voice", 2.0f);
     source->SetLoop(true);
@@ -80,9 +80,9 @@ TEST_F(AudioScene, DeactivatingTheObjectStopsAndPlayOnAwakePlaysOnEnable)
         EXPECT_FALSE(source->Play());
         EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
     }
-    source->gameObject().SetActive(true); // playOnAwake is on by default
+    source->gameObject().SetActive(true); // playOnEnable is on by default
     EXPECT_TRUE(source->IsPlaying());
-    source->playOnAwake = false;
+    source->playOnEnable = false;
     source->SetEnabled(false);
     source->SetEnabled(true);
     EXPECT_FALSE(source->IsPlaying());
@@ -192,8 +192,8 @@ TEST_F(AudioSceneFile, SceneDeclaresSourcesWithClipsGroupsAndSettings)
 {
     Write("level.json",
           R"({"objects":[{"name":"Coin","components":[{"type":"AudioSource","clip":"sounds/pickup.wav",
-        "outputAudioMixerGroup":"mixers/main.json/Pickup","volume":0.5,"pitch":2,"loop":true,"playOnAwake":false,
-        "spatialBlend":1,"rolloffMode":"Linear","minDistance":2,"maxDistance":30}]},
+        "output":"mixers/main.json/Pickup","volume":0.5,"pitch":2,"loop":true,"playOnEnable":false,
+        "spatialBlend":1,"rolloff":"Linear","minDistance":2,"maxDistance":30}]},
         {"name":"Ears","components":[{"type":"AudioListener"}]}]})");
     ASSERT_TRUE(scene().LoadFile("level.json"));
     auto* source = scene().Find("Coin")->GetComponent<AudioSource>();
@@ -201,8 +201,8 @@ TEST_F(AudioSceneFile, SceneDeclaresSourcesWithClipsGroupsAndSettings)
     ASSERT_TRUE(source->Clip());
     EXPECT_EQ(source->Clip()->Name(), "pickup");
     EXPECT_NEAR(source->Clip()->Length(), 0.5, 1e-9);
-    ASSERT_NE(source->OutputAudioMixerGroup(), nullptr);
-    EXPECT_EQ(source->OutputAudioMixerGroup(), system->Audio().FindGroup("Main/Pickup"));
+    ASSERT_NE(source->OutputGroup(), nullptr);
+    EXPECT_EQ(source->OutputGroup(), system->Audio().FindGroup("Main/Pickup"));
     EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
     EXPECT_FLOAT_EQ(source->Pitch(), 2.0f);
     EXPECT_TRUE(source->Loop());
@@ -220,11 +220,11 @@ TEST_F(AudioSceneFile, SceneDeclaresSourcesWithClipsGroupsAndSettings)
 
     // A second scene naming the same clip and mixer reuses both.
     Write("second.json", R"({"objects":[{"name":"Coin2","components":[{"type":"AudioSource",
-        "clip":"sounds/pickup.wav","outputAudioMixerGroup":"Main/Sfx"}]}]})");
+        "clip":"sounds/pickup.wav","output":"Main/Sfx"}]}]})");
     ASSERT_TRUE(scene().LoadFile("second.json", Orvel::LoadMode::Additive));
     auto* second = scene().Find("Coin2")->GetComponent<AudioSource>();
     EXPECT_EQ(second->Clip(), source->Clip());
-    EXPECT_EQ(second->OutputAudioMixerGroup(), mixer->FindGroup("Sfx"));
+    EXPECT_EQ(second->OutputGroup(), mixer->FindGroup("Sfx"));
 }
 
 TEST_F(AudioSceneFile, BadAudioValuesFailTheLoadWithOneError)
@@ -233,10 +233,10 @@ TEST_F(AudioSceneFile, BadAudioValuesFailTheLoadWithOneError)
         R"("clip":"sounds/missing.wav")",
         R"("clip":"sounds/broken.wav")",
         R"("clip":12)",
-        R"("outputAudioMixerGroup":"mixers/main.json/Nope")",
-        R"("outputAudioMixerGroup":"mixers/none.json/Sfx")",
-        R"("outputAudioMixerGroup":"Nope")",
-        R"("rolloffMode":"Cubic")",
+        R"("output":"mixers/main.json/Nope")",
+        R"("output":"mixers/none.json/Sfx")",
+        R"("output":"Nope")",
+        R"("rolloff":"Cubic")",
     };
     for (const char* field : cases)
     {
