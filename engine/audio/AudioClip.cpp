@@ -30,23 +30,56 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 
 AudioClipPtr AudioClip::Load(const std::string& path, int targetRate)
 {
+    std::string err;
+    AudioClipPtr clip = LoadQuiet(path, targetRate, err);
+    if (!clip)
+        LogError(std::string(LOG_TAG) + err);
+    return clip;
+}
+
+AudioClipPtr AudioClip::LoadQuiet(const std::string& path, int targetRate, std::string& err)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        Fail(path, "cannot open the file");
+        err = "'" + path + "': cannot open the file";
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad())
     {
-        Fail(path, "read error");
+        err = "'" + path + "': read error";
         return nullptr;
     }
-    AudioClipPtr clip = FromMemory(std::filesystem::path(path).stem().string(), bytes, targetRate);
+    std::string reason;
+    AudioClipPtr clip = Decode(std::filesystem::path(path).stem().string(), bytes, targetRate, reason);
+    if (!clip)
+        err = "'" + path + "': " + reason;
     return clip;
 }
 
 AudioClipPtr AudioClip::FromMemory(std::string name, std::span<const std::uint8_t> bytes, int targetRate)
+{
+    std::string err;
+    AudioClipPtr clip = FromMemoryQuiet(std::move(name), bytes, targetRate, err);
+    if (!clip)
+        LogError(std::string(LOG_TAG) + err);
+    return clip;
+}
+
+AudioClipPtr AudioClip::FromMemoryQuiet(std::string name, std::span<const std::uint8_t> bytes, int targetRate,
+                                        std::string& err)
+{
+    std::string reason;
+    const std::string shown = name;
+    AudioClipPtr clip = Decode(std::move(name), bytes, targetRate, reason);
+    if (!clip)
+        err = "'" + shown + "': " + reason;
+    return clip;
+}
+
+AudioClipPtr AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes, int targetRate,
+                               std::string& reason)
 {
     AudioDecoding::DecodedAudio decoded;
     std::string error;
@@ -65,7 +98,7 @@ AudioClipPtr AudioClip::FromMemory(std::string name, std::span<const std::uint8_
     }
     if (!ok)
     {
-        Fail(name, error);
+        reason = error;
         return nullptr;
     }
     int rate = decoded.sampleRate;

@@ -23,8 +23,12 @@ public:
     /// Loads a WAV or Ogg Vorbis file (recognised by its content) and resamples it to `targetRate`
     /// (0 keeps the file's rate). Missing or corrupt file: one error line, none.
     static AudioClipPtr Load(const std::string& path, int targetRate);
+    /// As Load, with the reason for a failure in `err` instead of the log.
+    static AudioClipPtr LoadQuiet(const std::string& path, int targetRate, std::string& err);
     /// As Load, from bytes already in memory; `name` becomes the clip's name.
     static AudioClipPtr FromMemory(std::string name, std::span<const std::uint8_t> bytes, int targetRate);
+    static AudioClipPtr FromMemoryQuiet(std::string name, std::span<const std::uint8_t> bytes, int targetRate,
+                                        std::string& err);
     /// Wraps samples made by code (tones, silence). Bad channel count or rate: one error line, none.
     static AudioClipPtr FromSamples(std::string name, std::vector<float> interleaved, int channels,
                                     int sampleRate);
@@ -41,6 +45,8 @@ public:
 
 private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
+    static AudioClipPtr Decode(std::string name, std::span<const std::uint8_t> bytes, int targetRate,
+                               std::string& reason);
 
     std::string _name;
     std::vector<float> _samples;

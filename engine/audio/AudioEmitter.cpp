@@ -31,6 +31,14 @@ AudioEmitter::~AudioEmitter()
     Stop();
 }
 
+void AudioEmitter::Bind(AudioEngine* engine)
+{
+    if (engine == _engine)
+        return;
+    Stop();
+    _engine = engine;
+}
+
 /* Playback */
 
 bool AudioEmitter::Play()
@@ -46,6 +54,11 @@ bool AudioEmitter::PlayDelayed(float delay)
 bool AudioEmitter::Start(double delaySeconds)
 {
     Stop();
+    if (_engine == nullptr)
+    {
+        LogWarning(std::string(LOG_TAG) + "Play without an audio engine; nothing plays");
+        return false;
+    }
     if (!_clip)
     {
         LogWarning(std::string(LOG_TAG) + "Play without a clip; nothing plays");
@@ -61,14 +74,15 @@ bool AudioEmitter::Start(double delaySeconds)
 
 void AudioEmitter::Stop()
 {
-    _engine->StopVoice(_voice);
+    if (_engine != nullptr)
+        _engine->StopVoice(_voice);
     _voice = {};
     _paused = false;
 }
 
 void AudioEmitter::Pause()
 {
-    if (_paused || !_engine->VoiceActive(_voice))
+    if (_paused || !Active())
         return;
     _paused = true;
     if (!_engine->PauseVoice(_voice, true))
@@ -84,19 +98,24 @@ void AudioEmitter::UnPause()
         _dirty = true;
 }
 
+bool AudioEmitter::Active() const
+{
+    return _engine != nullptr && _engine->VoiceActive(_voice);
+}
+
 bool AudioEmitter::IsPlaying() const
 {
-    return !_paused && _engine->VoiceActive(_voice);
+    return !_paused && Active();
 }
 
 bool AudioEmitter::IsPaused() const
 {
-    return _paused && _engine->VoiceActive(_voice);
+    return _paused && Active();
 }
 
 float AudioEmitter::Time() const
 {
-    if (_engine->VoiceActive(_voice))
+    if (Active())
         return static_cast<float>(_engine->VoiceTime(_voice));
     return _nextStart;
 }
@@ -105,7 +124,7 @@ void AudioEmitter::SetTime(float seconds)
 {
     const float length = _clip ? static_cast<float>(_clip->Length()) : 0.0f;
     seconds = std::clamp(Clean(seconds, 0.0f), 0.0f, length);
-    if (_engine->VoiceActive(_voice))
+    if (Active())
     {
         if (!_engine->SeekVoice(_voice, seconds))
             LogWarning(std::string(LOG_TAG) + "The mixer is busy; the seek is dropped");
@@ -187,7 +206,7 @@ AudioVoiceParams AudioEmitter::CurrentParams() const
     p.pitch = _pitch;
     p.group = _group != nullptr ? _group->Slot() : -1;
     p.loop = _loop;
-    if (_spatialBlend > 0.0f)
+    if (_spatialBlend > 0.0f && _engine != nullptr)
     {
         const glm::vec3 offset = _position - _engine->ListenerPosition();
         const float distance = glm::length(offset);
@@ -203,7 +222,7 @@ AudioVoiceParams AudioEmitter::CurrentParams() const
 
 void AudioEmitter::Changed()
 {
-    if (!_engine->VoiceActive(_voice))
+    if (!Active())
         return;
     const AudioVoiceParams params = CurrentParams();
     if (!Differs(params, _sent))

@@ -1,6 +1,7 @@
 #pragma once
 // A sound source without a scene: a clip with its playback settings, played on one of the engine's
-// voices. Settings apply at once to a sound that is playing. Main thread only; the engine must outlive it.
+// voices. Settings apply at once to a sound that is playing. Main thread only; the engine must outlive it
+// (or the emitter must be unbound first).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
@@ -20,16 +21,22 @@ public:
     static constexpr std::string_view LOG_TAG = "[AudioEmitter] ";
     static constexpr float MAX_PITCH = 3.0f;
 
+    /// An emitter bound to no engine: it keeps its settings, and Play fails until it is bound.
+    AudioEmitter() = default;
     explicit AudioEmitter(AudioEngine& engine) : _engine(&engine) {}
     /// Stops the sound.
     ~AudioEmitter();
     AudioEmitter(const AudioEmitter&) = delete;
     AudioEmitter& operator=(const AudioEmitter&) = delete;
 
+    /// Moves the emitter to another engine (or to none), stopping its sound first.
+    void Bind(AudioEngine* engine);
+    AudioEngine* Engine() const { return _engine; }
+
     /* Playback */
 
     /// Plays the clip from the start (or from a time set while stopped), restarting a sound that plays.
-    /// False, with a warning, when there is no clip or no voice is free.
+    /// False, with a warning, when there is no clip, no engine or no free voice.
     bool Play();
     /// As Play, with the sound starting `delay` seconds of audio time later; it counts as playing
     /// meanwhile.
@@ -90,6 +97,7 @@ public:
 private:
     friend class AudioEngine;
     bool Start(double delaySeconds);
+    bool Active() const;
     void Changed();
     /// Called by the engine each frame while this emitter's sound plays.
     void RefreshVoice(bool listenerMoved);

@@ -71,6 +71,8 @@ public:
     AudioMixer* FindMixer(std::string_view name) const;
     /// A group by "Mixer/Group", or by bare group name in the first mixer that has it. None when absent.
     AudioMixerGroup* FindGroup(std::string_view path) const;
+    /// Groups that can still be made, across all mixers.
+    int GroupSlotsLeft() const { return _settings.groupCount - _groupSlotsUsed; }
 
     /* Listener */
 
