@@ -339,6 +339,8 @@ void GameManager::SetArrowLinePoints(const glm::vec3& endPoint)
     Orvel::LineRenderer* line = _arrowLine.Get();
     if (!line)
         return;
+    if (line->PositionCount() != 2)
+        line->SetPositionCount(2);
     line->SetPosition(0, glm::vec3(0.0f));
     line->SetPosition(1, glm::vec3(endPoint.x, 0.0f, endPoint.z));
 }

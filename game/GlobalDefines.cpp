@@ -1,5 +1,6 @@
 #include "game/GlobalDefines.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Time.h"
 
@@ -17,7 +18,7 @@ void GlobalDefines::_pIsPaused(bool paused)
 void GlobalDefines::_pIsMute(bool mute)
 {
     _isMute = mute;
-    // LISTENER_VOLUME
+    Orvel::AudioListener::SetVolume(mute ? 0.0f : 1.0f);
     Orvel::Prefs::SetInt(SOUND_PREF_KEY, mute ? 0 : 1);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 
 namespace
@@ -102,6 +104,12 @@ TEST_F(BallTest, OnlyThePlayerBallCollectsPickups)
     EXPECT_FALSE(explosive->gameObject().ActiveSelf());
     ASSERT_EQ(game()->_pBalls().size(), 4u);
     EXPECT_EQ(game()->_pBalls().back()->_pBallType(), eBallType::EXPLOSIVE);
+    auto* look = game()->_pBalls().back()->gameObject().GetComponentInChildren<Orvel::MeshRenderer>();
+    ASSERT_TRUE(look && look->SharedMaterial());
+    EXPECT_EQ(look->SharedMaterial()->Name(), "Ball Explosive");
+    look = game()->_pBalls()[2]->gameObject().GetComponentInChildren<Orvel::MeshRenderer>();
+    ASSERT_TRUE(look && look->SharedMaterial());
+    EXPECT_EQ(look->SharedMaterial()->Name(), "Ball Normal");
 
     Orvel::Collider* other = MakePickup("Untagged");
     player()->gameObject().SendTriggerEnter(*other);

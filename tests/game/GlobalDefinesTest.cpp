@@ -1,11 +1,14 @@
 #include "game/GlobalDefines.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Time.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -76,11 +79,14 @@ TEST(GlobalDefinesTest, ParseEnumLogsTheValueAndEnumThenRethrows)
 class GlobalFlagsTest : public KfTest::EngineFixture
 {
 protected:
+    GlobalFlagsTest() { Orvel::Prefs::Open(_folder / "prefs.json"); }
     ~GlobalFlagsTest() override
     {
         GD::_pIsPaused(false);
         GD::_pIsMute(false);
+        Orvel::Prefs::Open(_folder / "closed.json");
     }
+    KfTest::TempFolder _folder;
 };
 
 TEST_F(GlobalFlagsTest, PausingDrivesTheTimeScale)
@@ -97,7 +103,12 @@ TEST_F(GlobalFlagsTest, MuteWritesTheSoundPreferenceWithoutFlushing)
     GD::_pIsMute(true);
     EXPECT_TRUE(GD::_pIsMute());
     EXPECT_EQ(Orvel::Prefs::GetInt("sound", -1), 0);
+    EXPECT_EQ(Orvel::AudioListener::Volume(), 0.0f);
+    Orvel::AudioListener::SetVolume(0.3f);
     GD::_pIsMute(false);
     EXPECT_EQ(Orvel::Prefs::GetInt("sound", -1), 1);
+    EXPECT_EQ(Orvel::AudioListener::Volume(), 1.0f) << "restored to full whatever it was";
+    EXPECT_TRUE(Orvel::Prefs::Store().IsDirty()) << "written, not flushed";
+    EXPECT_FALSE(std::filesystem::exists(_folder / "prefs.json"));
 }
 } // namespace
