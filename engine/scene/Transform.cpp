@@ -53,6 +53,13 @@ void Transform::MarkDirty()
         child->MarkDirty();
 }
 
+void Transform::MarkHierarchyChanged()
+{
+    ++_hierarchyVersion;
+    for (Transform* child : _children)
+        child->MarkHierarchyChanged();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& position)
 {
     _localPosition = position;
@@ -111,6 +118,21 @@ void Transform::SetPosition(const glm::vec3& position)
 void Transform::SetRotation(const glm::quat& rotation)
 {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation)
+{
+    if (_parent)
+    {
+        _localPosition = _parent->InverseTransformPoint(position);
+        _localRotation = glm::normalize(glm::inverse(_parent->Rotation()) * rotation);
+    }
+    else
+    {
+        _localPosition = position;
+        _localRotation = glm::normalize(rotation);
+    }
+    MarkDirty();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
@@ -172,6 +194,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld)
             _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     MarkDirty();
+    MarkHierarchyChanged();
     _owner->OnParentChanged();
     return true;
 }

@@ -40,6 +40,8 @@ public:
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& position);
     void SetRotation(const glm::quat& rotation);
+    /// Sets the world position and rotation together (one change of Version()).
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     const glm::mat4& LocalToWorld() const;
@@ -76,9 +78,12 @@ public:
 
     /// Raised-on-change counter: increases whenever this transform's world values may have changed.
     unsigned Version() const { return _version; }
+    /// Increases whenever this transform or one of its ancestors gets a new parent.
+    unsigned HierarchyVersion() const { return _hierarchyVersion; }
 
 private:
     void MarkDirty();
+    void MarkHierarchyChanged();
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -89,6 +94,7 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
     unsigned _version = 0;
+    unsigned _hierarchyVersion = 0;
 };
 
 } // namespace Orvel

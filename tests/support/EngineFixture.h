@@ -1,20 +1,29 @@
 #pragma once
-// A running engine with an empty scene and a fixed frame, for tests that step the world.
+// A running engine with an empty scene, a physics world and a fixed frame, for tests that step the world.
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace KfTest
 {
 class EngineFixture : public ::testing::Test
 {
 protected:
-    explicit EngineFixture(Orvel::EngineSettings settings = {}) : _engine(settings) {}
+    explicit EngineFixture(Orvel::EngineSettings settings = {}) : _engine(settings)
+    {
+        _physics = _engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>());
+        // The project's physics settings carry a fixed step too; the test's own settings win.
+        Orvel::Time::SetFixedDeltaTime(settings.fixedDeltaTime);
+    }
 
     Orvel::Scene& scene() { return _engine.scene(); }
     Orvel::Engine& engine() { return _engine; }
+    Orvel::PhysicsWorld& physics() { return *_physics; }
     /// Runs frames of dt seconds.
     void Step(int frames = 1, float dt = 1.0f / 60.0f)
     {
@@ -29,5 +38,6 @@ protected:
     }
 
     Orvel::Engine _engine;
+    Orvel::PhysicsWorld* _physics = nullptr;
 };
 } // namespace KfTest
