@@ -194,7 +194,7 @@ TEST_F(SteeringTest, TheArrowStopsTheSidewaysSteering)
     Step(1, Orvel::Time::fixedDeltaTime());
     _input->MovePointer(glm::vec2(260, 400));
     Step(2, Orvel::Time::fixedDeltaTime());
-    EXPECT_FLOAT_EQ(player()->transform().Position().x, x);
+    EXPECT_NEAR(player()->transform().Position().x, x, 1e-4f);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "tests/game/GameSceneFixture.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Material.h"

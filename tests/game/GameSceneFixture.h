@@ -14,6 +14,7 @@
 #include "engine/assets/Template.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/scene/Transform.h"
@@ -45,6 +46,7 @@ protected:
         Orvel::Prefs::Open(_prefsFolder / "prefs.json");
         GD::_pauseBeforeShoot = false;
         GD::_pauseOnce = false;
+        engine().AddSystem(std::make_unique<Orvel::PhysicsWorld>());
         auto backend = std::make_unique<Orvel::ScriptedInput>();
         _input = backend.get();
         engine().AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));

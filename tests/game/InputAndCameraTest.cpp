@@ -3,6 +3,7 @@
 #include "game/CameraCollider.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 
