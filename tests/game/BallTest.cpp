@@ -188,10 +188,13 @@ protected:
         game()->AddBall(eBallType::NORMAL);
     }
 
-    /// Launches the roster's second ball (a pooled one) at once.
+    /// Launches the front ball of the roster once the scene's own ball has left it, so a pooled one.
     Ball* LaunchPooledBall()
     {
-        Ball* ball = game()->_pBalls()[1].Get();
+        Ball* sceneBall = player();
+        sceneBall->gameObject().SetActive(false);
+        game()->SetPlayerNextBall(sceneBall);
+        Ball* ball = game()->_pBalls().front().Get();
         ball->_pBallState(eBallState::LAUNCHING);
         game()->_pCanLaunch(true);
         for (int i = 0; i < 30 && ball->_pBallState() == eBallState::LAUNCHING; ++i)
