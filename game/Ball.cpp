@@ -89,9 +89,15 @@ void Ball::OnFirstActive()
     _gameManager = GameManager::_pInstance();
 }
 
-Orvel::Rigidbody* Ball::_pBody() const { return _body.Get(); }
+Orvel::Rigidbody* Ball::_pBody() const
+{
+    return _body.Get();
+}
 
-void Ball::_pBody(Orvel::Rigidbody* body) { _body = body; }
+void Ball::_pBody(Orvel::Rigidbody* body)
+{
+    _body = body;
+}
 
 GameManager* Ball::Manager()
 {
@@ -247,7 +253,8 @@ void Ball::Launching()
     game->_launchesPerZone(game->_launchesPerZone() + 1);
     const float r = Orvel::Random::Range(_launchHeightMin, _launchHeightMax);
     const glm::vec3 direction =
-        glm::angleAxis(glm::radians(game->_pLaunchAngle()), glm::vec3(0.0f, 1.0f, 0.0f)) * glm::vec3(0.0f, r, 2.0f);
+        glm::angleAxis(glm::radians(game->_pLaunchAngle()), glm::vec3(0.0f, 1.0f, 0.0f)) *
+        glm::vec3(0.0f, r, 2.0f);
     if (Orvel::Rigidbody* body = _body.Get())
         body->AddForce(direction * body->Mass() * _launchForce, Orvel::ForceMode::Impulse);
     if (SoundManager* sound = SoundManager::_pInstance())

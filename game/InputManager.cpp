@@ -13,11 +13,13 @@ void InputManager::OnCreated()
     GameManager* game = GameManager::_pInstance();
     _subscribedTo = game;
     if (game)
-        _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState, eGameState current) {
-            if (current == eGameState::TITLE_SCREEN || current == eGameState::GAMEOVER ||
-                current == eGameState::ZONE_COMPLETE)
-                ClearTouch();
-        });
+        _stateHandler = game->_gameStateChangedEvent.Add(
+            [this](eGameState, eGameState current)
+            {
+                if (current == eGameState::TITLE_SCREEN || current == eGameState::GAMEOVER ||
+                    current == eGameState::ZONE_COMPLETE)
+                    ClearTouch();
+            });
 }
 
 void InputManager::OnDestroyed()

@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(scene().LoadFile(assetPath));
         ASSERT_NE(game(), nullptr);
         if (SoundManager* sound = SoundManager::_pInstance())
-            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float) { _sounds.emplace_back(group); });
+            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
+                                            { _sounds.emplace_back(group); });
     }
 
     GameManager* game() const { return GameManager::_pInstance(); }

@@ -53,7 +53,8 @@ TEST_F(ZoneRoadScenarioTest, OneZoneFromTheTitleToTheLastLaunch)
         << "the nested change reaches a later handler first";
 
     // Steer 3 units right once the two centre pickups are behind: pixels = units / units per pixel.
-    const float unitsPerPixel = 1.0f / game()->_pCameraMovementCoef() + game()->_pScreenMoveDeltaToWorldCord();
+    const float unitsPerPixel =
+        1.0f / game()->_pCameraMovementCoef() + game()->_pScreenMoveDeltaToWorldCord();
     const float pixels = 3.0f / unitsPerPixel;
     const float steerAtZ = -316.0f;
 
@@ -86,8 +87,10 @@ TEST_F(ZoneRoadScenarioTest, OneZoneFromTheTitleToTheLastLaunch)
             }
             ++pauseFrames;
             // The runway and the steering stand still (the body may still settle on the floor).
-            EXPECT_NEAR(playerBall->transform().Position().x, playerAtPause.x, 1e-3f) << "no steering in the pause";
-            EXPECT_NEAR(playerBall->transform().Position().z, playerAtPause.z, 1e-3f) << "no runway in the pause";
+            EXPECT_NEAR(playerBall->transform().Position().x, playerAtPause.x, 1e-3f)
+                << "no steering in the pause";
+            EXPECT_NEAR(playerBall->transform().Position().z, playerAtPause.z, 1e-3f)
+                << "no runway in the pause";
             if (frame == pauseStartFrame + 10)
                 _input->Tap(Orvel::Time::frameCount() + 1, centre); // a fresh press ends the pause
         }
@@ -140,7 +143,8 @@ TEST_F(ZoneRoadScenarioTest, OneZoneFromTheTitleToTheLastLaunch)
 
     // The camera swung toward the launch framing.
     const glm::vec3 framing = TransformOf("LaunchPoint").Position() - glm::vec3(0, 0, 35);
-    EXPECT_LT(glm::distance(TransformOf("CameraRig").Position(), framing), glm::distance(rigAtStart, framing));
+    EXPECT_LT(glm::distance(TransformOf("CameraRig").Position(), framing),
+              glm::distance(rigAtStart, framing));
 
     // Three seconds after their launch the pooled balls are back in the pool.
     RunFor(3.5f);
