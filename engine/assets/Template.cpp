@@ -1,0 +1,121 @@
+#include "engine/assets/Template.h"
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/core/Log.h"
+
+#include <map>
+
+namespace Orvel
+{
+namespace
+{
+std::map<std::string, std::shared_ptr<const TemplateAsset>>& Cache()
+{
+    static std::map<std::string, std::shared_ptr<const TemplateAsset>> cache;
+    return cache;
+}
+
+std::shared_ptr<const TemplateAsset> Compile(const nlohmann::json& json, const std::string& name, std::string& err,
+                                             int depth)
+{
+    const nlohmann::json* root = &json;
+    if (json.is_object() && json.contains("objects"))
+    {
+        if (!json["objects"].is_array() || json["objects"].size() != 1)
+        {
+            err = "a template holds exactly one root object";
+            return nullptr;
+        }
+        root = &json["objects"][0];
+    }
+    ObjectSpec spec;
+    if (!CompileObjectSpec(*root, "", spec, err, depth))
+        return nullptr;
+    return std::make_shared<const TemplateAsset>(name, std::move(spec));
+}
+} // namespace
+
+const std::string& TemplateRef::Path() const
+{
+    static const std::string kNone;
+    return asset ? asset->Path() : kNone;
+}
+
+std::shared_ptr<const TemplateAsset> TemplateAsset::LoadQuiet(const std::string& assetPath, std::string& err, int depth)
+{
+    auto& cache = Cache();
+    if (auto it = cache.find(assetPath); it != cache.end())
+        return it->second;
+    if (!AssetPaths::Exists(assetPath))
+    {
+        err = "template '" + assetPath + "' not found in the assets folder";
+        return nullptr;
+    }
+    const auto text = AssetPaths::ReadText(assetPath);
+    if (!text)
+    {
+        err = "template '" + assetPath + "' cannot be read";
+        return nullptr;
+    }
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded())
+    {
+        err = "template '" + assetPath + "' is not valid JSON";
+        return nullptr;
+    }
+    std::string why;
+    auto asset = Compile(json, assetPath, why, depth);
+    if (!asset)
+    {
+        err = assetPath + ": " + why;
+        return nullptr;
+    }
+    cache[assetPath] = asset;
+    return asset;
+}
+
+std::shared_ptr<const TemplateAsset> TemplateAsset::Load(const std::string& assetPath)
+{
+    std::string err;
+    auto asset = LoadQuiet(assetPath, err);
+    if (!asset)
+        LogError("Template: " + err);
+    return asset;
+}
+
+std::shared_ptr<const TemplateAsset> TemplateAsset::FromJson(const nlohmann::json& json, const std::string& name)
+{
+    std::string err;
+    auto asset = Compile(json, name, err, 0);
+    if (!asset)
+        LogError("Template: " + name + ": " + err);
+    return asset;
+}
+
+void TemplateAsset::ClearCache() { Cache().clear(); }
+
+bool FieldCodec<TemplateRef>::Decode(const nlohmann::json& v, TemplateRef& out, LoadContext&, std::string& err)
+{
+    if (v.is_null())
+    {
+        out = {};
+        return true;
+    }
+    if (!v.is_string())
+    {
+        err = "expected a template asset path";
+        return false;
+    }
+    auto asset = TemplateAsset::LoadQuiet(v.get<std::string>(), err);
+    if (!asset)
+        return false;
+    out = TemplateRef(asset);
+    return true;
+}
+
+nlohmann::json FieldCodec<TemplateRef>::Encode(const TemplateRef& v)
+{
+    return v ? nlohmann::json(v.Path()) : nlohmann::json(nullptr);
+}
+
+} // namespace Orvel

@@ -1,0 +1,101 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/core/Random.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvel
+{
+namespace
+{
+Engine* g_engine = nullptr;
+// A frame a hair short of a whole step still runs it (float sums of 0.02 drift below 0.02).
+constexpr float kStepTolerance = 1e-5f;
+} // namespace
+
+Engine::Engine(const EngineSettings& settings)
+{
+    Time::Reset();
+    Time::SetFixedDeltaTime(settings.fixedDeltaTime);
+    Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
+    Random::Seed(settings.seed);
+    if (!settings.assetsFolder.empty())
+        AssetPaths::SetRoot(settings.assetsFolder);
+    _scene = std::make_unique<Scene>();
+    g_engine = this;
+}
+
+Engine::~Engine()
+{
+    // Objects go before the systems they may talk to in their destroyed hooks.
+    _scene.reset();
+    for (auto it = _systems.rbegin(); it != _systems.rend(); ++it)
+        it->reset();
+    _systems.clear();
+    if (g_engine == this)
+        g_engine = nullptr;
+}
+
+Engine* Engine::Instance() { return g_engine; }
+
+int Engine::PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator)
+{
+    if (!(fixedDeltaTime > 0.0f))
+        return 0;
+    accumulator += std::max(0.0f, scaledSeconds);
+    int steps = 0;
+    while (accumulator + kStepTolerance >= fixedDeltaTime)
+    {
+        accumulator -= fixedDeltaTime;
+        ++steps;
+    }
+    accumulator = std::max(0.0f, accumulator);
+    return steps;
+}
+
+void Engine::Step(float frameSeconds)
+{
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f)
+        frameSeconds = 0.0f;
+    frameSeconds = std::min(frameSeconds, Time::maximumDeltaTime());
+    Time::BeginFrame(frameSeconds);
+    Scene& scene = *_scene;
+
+    for (auto& s : _systems)
+        s->OnFrameBegin();
+
+    const float fixed = Time::fixedDeltaTime();
+    _lastPhysicsSteps = PhysicsStepsFor(Time::deltaTime(), fixed, _accumulator);
+    for (int i = 0; i < _lastPhysicsSteps; ++i)
+    {
+        Time::SetInPhysicsStep(true);
+        scene.RunPhysicsStep();
+        for (auto& s : _systems)
+            s->OnPhysicsStep(fixed);
+        Time::SetInPhysicsStep(false);
+    }
+
+    scene.RunFrameStep();
+    for (auto& s : _systems)
+        s->OnFrameStep();
+    scene.RunRoutines();
+    scene.RunDelayedCalls();
+    scene.RunAfterUpdate();
+    for (auto& s : _systems)
+        s->OnAfterUpdate();
+    for (auto& s : _systems)
+        s->OnGuiBegin();
+    scene.RunGuiPass();
+    for (auto& s : _systems)
+        s->OnGuiEnd();
+    for (auto& s : _systems)
+        s->OnRender();
+    scene.FlushDestroys();
+    for (auto& s : _systems)
+        s->OnFrameEnd();
+}
+
+} // namespace Orvel

@@ -1,0 +1,77 @@
+#pragma once
+// The running engine: the scene, the clocks and the systems, and the main loop that steps them. One
+// engine exists at a time; it owns its scene and systems.
+
+#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvel
+{
+
+struct EngineSettings
+{
+    /// Seconds of one physics step.
+    float fixedDeltaTime = 0.02f;
+    /// Longest frame step accepted; a longer frame is cut to it, which bounds physics catch-up.
+    float maximumDeltaTime = 0.1f;
+    std::uint64_t seed = 1;
+    /// Assets folder; empty keeps the current one.
+    std::string assetsFolder;
+};
+
+class Engine
+{
+public:
+    explicit Engine(const EngineSettings& settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine, or null.
+    static Engine* Instance();
+
+    Scene& scene() { return *_scene; }
+
+    /// Adds a system (kept in the order added); returns it.
+    template <typename T> T* AddSystem(std::unique_ptr<T> system)
+    {
+        T* raw = system.get();
+        _systems.push_back(std::move(system));
+        raw->OnAttach(*this);
+        return raw;
+    }
+    template <typename T> T* GetSystem() const
+    {
+        for (const auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+
+    /// Runs one frame of the given real length in seconds (cut to the maximum frame step).
+    void Step(float frameSeconds);
+    /// The number of physics steps the last frame ran.
+    int LastPhysicsSteps() const { return _lastPhysicsSteps; }
+
+    /// Asks the main loop to stop after this frame.
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    /// How many physics steps a frame of this scaled length runs, given the carried accumulator;
+    /// updates the accumulator. Exposed for tests of the stepping rule.
+    static int PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator);
+
+private:
+    std::unique_ptr<Scene> _scene;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    float _accumulator = 0.0f;
+    int _lastPhysicsSteps = 0;
+    bool _quitRequested = false;
+};
+
+} // namespace Orvel

@@ -1,0 +1,174 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace Orvel
+{
+
+GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer > 31)
+    {
+        LogError("GameObject: layer " + std::to_string(layer) + " of '" + _name + "' is outside 0-31");
+        return false;
+    }
+    if (layer != _layer)
+    {
+        _layer = layer;
+        ++_layerVersion;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (_activeSelf == active)
+        return;
+    _activeSelf = active;
+    if (_initialised)
+        UpdateActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged()
+{
+    if (_initialised)
+        UpdateActiveInHierarchy();
+}
+
+void GameObject::UpdateActiveInHierarchy()
+{
+    const Transform* parent = _transform.Parent();
+    const bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy) && !_destroying;
+    if (now == _activeInHierarchy)
+        return;
+    _activeInHierarchy = now;
+    // Components of this object first, then the children, in order; a hook that changes the hierarchy
+    // is seen by the children visited after it.
+    for (std::size_t i = 0; i < _components.size(); ++i)
+    {
+        Component& c = *_components[i];
+        if (now)
+            ActivateComponent(c);
+        else
+            DeactivateComponent(c);
+    }
+    const auto& children = _transform.Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->gameObject().UpdateActiveInHierarchy();
+}
+
+void GameObject::ActivateComponent(Component& c)
+{
+    if (c._destroying || !_activeInHierarchy)
+        return;
+    if (!c._created)
+    {
+        c._created = true;
+        c.OnCreated();
+        if (!_activeInHierarchy || c._destroying)
+            return;
+    }
+    if (!c._enabled || c._live)
+        return;
+    c._live = true;
+    _scene->Register(c);
+    c.OnEnabled();
+    if (!c._started)
+        _scene->QueueFirstActive(c);
+}
+
+void GameObject::DeactivateComponent(Component& c)
+{
+    if (!c._live)
+        return;
+    c._live = false;
+    _scene->Unregister(c);
+    c.OnDisabled();
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, std::uint32_t hooks)
+{
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    raw->_type = type;
+    raw->_hooks = hooks;
+    _components.push_back(std::move(component));
+    if (_initialised && _activeInHierarchy)
+        ActivateComponent(*raw);
+    return raw;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type)
+{
+    if (!type.createComponent)
+    {
+        LogError("GameObject: type '" + type.name + "' cannot be added as a component");
+        return nullptr;
+    }
+    return Attach(type.createComponent(), &type, type.hooks);
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const
+{
+    const TypeInfo* wanted = TypeRegistry::Instance().Find(typeName);
+    if (!wanted)
+        return nullptr;
+    for (const auto& c : _components)
+        if (!c->_destroying && c->_type && c->_type->IsA(*wanted))
+            return c.get();
+    return nullptr;
+}
+
+void GameObject::SendContactBegin(const Contact& contact)
+{
+    const Ref<GameObject> self(this);
+    for (std::size_t i = 0; i < _components.size(); ++i)
+    {
+        Component& c = *_components[i];
+        if (c._live)
+            c.OnContactBegin(contact);
+        if (!self)
+            return;
+    }
+}
+
+void GameObject::SendTriggerEnter(Collider& other)
+{
+    const Ref<GameObject> self(this);
+    for (std::size_t i = 0; i < _components.size(); ++i)
+    {
+        Component& c = *_components[i];
+        if (c._live)
+            c.OnTriggerEnter(other);
+        if (!self)
+            return;
+    }
+}
+
+int GameObject::SendMessage(std::string_view method)
+{
+    const Ref<GameObject> self(this);
+    int delivered = 0;
+    for (std::size_t i = 0; i < _components.size(); ++i)
+    {
+        Component& c = *_components[i];
+        if (c._destroying || !c._type)
+            continue;
+        if (const MethodInfo* m = c._type->FindMethod(method))
+        {
+            m->call(c._type->fromComponent(&c));
+            ++delivered;
+            if (!self)
+                break;
+        }
+    }
+    return delivered;
+}
+
+} // namespace Orvel

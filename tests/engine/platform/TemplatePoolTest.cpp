@@ -1,0 +1,78 @@
+#include "engine/platform/TemplatePool.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+int g_created = 0;
+glm::vec3 g_enabledAt{0.0f};
+
+class PoolProbe : public Orvel::Behaviour
+{
+    ORVEL_REFLECT(PoolProbe)
+public:
+    void OnCreated() override { ++g_created; }
+    void OnEnabled() override { g_enabledAt = transform().Position(); }
+};
+ORVEL_REGISTER_PLAIN_TYPE(PoolProbe, Orvel::Behaviour);
+
+class TemplatePoolTest : public KfTest::EngineFixture
+{
+protected:
+    TemplatePoolTest()
+    {
+        g_created = 0;
+        Orvel::TemplatePool::Reset();
+        _templ = Orvel::TemplateAsset::FromJson(
+            nlohmann::json::parse(R"({"name":"Effect","components":[{"type":"PoolProbe"}],"children":[{"name":"Part"}]})"),
+            "effect");
+    }
+    ~TemplatePoolTest() override { Orvel::TemplatePool::Reset(); }
+    Orvel::TemplateRef _templ;
+};
+
+TEST_F(TemplatePoolTest, ReadyInstancesAreReusedBeforeNewOnesAreMade)
+{
+    ASSERT_TRUE(Orvel::TemplatePool::CreatePool(_templ, 2));
+    EXPECT_EQ(Orvel::TemplatePool::ReadyCount(_templ), 2);
+    EXPECT_EQ(g_created, 0) << "ready instances wait inactive";
+    const std::size_t objects = scene().ObjectCount();
+
+    auto* a = Orvel::TemplatePool::Spawn(_templ, glm::vec3(1, 2, 3));
+    auto* b = Orvel::TemplatePool::Spawn(_templ, glm::vec3(4, 5, 6));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(scene().ObjectCount(), objects) << "no new objects while ready ones remain";
+    EXPECT_TRUE(a->ActiveInHierarchy());
+    EXPECT_EQ(g_enabledAt, glm::vec3(4, 5, 6)) << "placed before its hooks run";
+
+    auto* c = Orvel::TemplatePool::Spawn(_templ, glm::vec3(0));
+    ASSERT_NE(c, nullptr);
+    EXPECT_GT(scene().ObjectCount(), objects) << "an empty pool grows";
+
+    EXPECT_TRUE(Orvel::TemplatePool::Recycle(a));
+    EXPECT_FALSE(a->ActiveInHierarchy());
+    EXPECT_EQ(Orvel::TemplatePool::Spawn(_templ, glm::vec3(0)), a) << "the recycled instance comes back";
+
+    Orvel::TemplatePool::RecycleAll(_templ);
+    EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(_templ), 0);
+    EXPECT_EQ(Orvel::TemplatePool::ReadyCount(_templ), 3);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_FALSE(c->ActiveInHierarchy());
+}
+
+TEST_F(TemplatePoolTest, RefusesObjectsItDidNotSpawnAndSurvivesDestroyedInstances)
+{
+    KfTest::LogCapture log;
+    auto* stranger = scene().CreateObject("Stranger");
+    EXPECT_FALSE(Orvel::TemplatePool::Recycle(stranger));
+    EXPECT_TRUE(log.Contains("'Stranger' was not spawned by a pool"));
+    EXPECT_FALSE(Orvel::TemplatePool::CreatePool(Orvel::TemplateRef(), 3));
+
+    auto* a = Orvel::TemplatePool::Spawn(_templ, glm::vec3(0));
+    scene().DestroyImmediate(a);
+    EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(_templ), 0);
+    EXPECT_NE(Orvel::TemplatePool::Spawn(_templ, glm::vec3(0)), nullptr);
+}
+} // namespace
