@@ -87,11 +87,10 @@ public:
     /// The element that became free longest ago, now active; none (T{}) when no element is free.
     T Allocate()
     {
-        Node* node = _freeList.First();
+        Node* node = _freeList.MoveFirstToBack(_activeList);
         if (!node)
             return T{};
-        _freeList.Remove(node);
-        _activeList.PushBack(node);
+        ++_activeCount;
         return node->Value();
     }
 
@@ -115,7 +114,7 @@ public:
     int FreeOldest(int count = 1)
     {
         int freed = 0;
-        while (freed < count && !_activeList.IsEmpty())
+        while (freed < count && _activeList.First())
         {
             MoveToFree(_activeList.First());
             ++freed;
@@ -143,11 +142,11 @@ public:
     }
 
     /// Frees every active element; they become free oldest first. Returns how many.
-    int FreeAll() { return FreeOldest(_activeList.Count()); }
+    int FreeAll() { return FreeOldest(ActiveCount()); }
 
     // Size
 
-    int Size() const { return FreeCount() + ActiveCount(); }
+    int Size() const { return _size - _freeList.LostCount() - _activeList.LostCount(); }
     /// Grows by making elements, or shrinks by releasing free elements, the most recently freed first.
     /// False with a warning, size unchanged, when newSize is below the active count (or negative); false
     /// with an error when a new element cannot be pooled (the elements made so far stay).
@@ -168,20 +167,22 @@ public:
                 return false; // InitListNode said why; the refused element stays its maker's
 
             _freeList.PushBack(node);
+            ++_size;
         }
-        while (Size() > newSize)
+        while (Size() > newSize && _freeList.Last())
         {
             Node* node = _freeList.Last();
             T obj = node->Value();
             _freeList.Remove(node);
+            --_size;
             DropListNode(node);
             _internalFree(std::move(obj));
         }
         return true;
     }
 
-    int FreeCount() const { return _freeList.Count(); }
-    int ActiveCount() const { return _activeList.Count(); }
+    int FreeCount() const { return Size() - ActiveCount(); }
+    int ActiveCount() const { return _activeCount - _activeList.LostCount(); }
     const List& ActiveList() const { return _activeList; }
     ActiveRange ActiveObjects() const { return ActiveRange(_activeList); }
 
@@ -226,8 +227,8 @@ protected:
 private:
     void MoveToFree(Node* node)
     {
-        _activeList.Remove(node);
-        _freeList.PushBack(node);
+        _activeList.MoveToBack(node, _freeList);
+        --_activeCount;
     }
 
     void DropAll(List& list)
@@ -243,6 +244,10 @@ private:
     List _activeList;
     DInternalAlloc _internalAlloc;
     DInternalFree _internalFree;
+    // Kept here rather than counted by the lists, which keeps a move between the lists cheap. Elements
+    // that were destroyed while pooled (ObjectPoolFF) are taken off through the lists' lost counts.
+    int _size = 0;
+    int _activeCount = 0;
 };
 
 } // namespace KorvaEngine

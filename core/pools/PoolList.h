@@ -22,7 +22,7 @@ public:
     ~PoolListNode()
     {
         if (_list)
-            _list->Remove(this);
+            _list->Lose(this);
     }
 
     const T& Value() const { return _value; }
@@ -87,8 +87,17 @@ public:
 
     Node* First() const { return _first; }
     Node* Last() const { return _last; }
-    int Count() const { return _count; }
-    bool IsEmpty() const { return _count == 0; }
+    /// Counts the nodes (a walk: the pools keep their own counts so that moves stay cheap).
+    int Count() const
+    {
+        int n = 0;
+        for (const Node* node = _first; node; node = node->_next)
+            ++n;
+        return n;
+    }
+    bool IsEmpty() const { return _first == nullptr; }
+    /// How many nodes left the list by being destroyed while in it (owners adjust their counts by it).
+    int LostCount() const { return _lost; }
     bool Contains(const Node* node) const { return node && node->_list == this; }
 
     /// Appends a node that is in no list; false when it already is in one.
@@ -104,7 +113,6 @@ public:
         else
             _first = node;
         _last = node;
-        ++_count;
         return true;
     }
 
@@ -123,17 +131,57 @@ public:
             _last = node->_prev;
         node->_prev = node->_next = nullptr;
         node->_list = nullptr;
-        --_count;
         return true;
+    }
+
+    /// Moves a node of this list to the end of another list (no checks: the node must be in this list).
+    void MoveToBack(Node* node, PoolList& to)
+    {
+        Node* prev = node->_prev;
+        Node* next = node->_next;
+        (prev ? prev->_next : _first) = next;
+        (next ? next->_prev : _last) = prev;
+        to.Link(node);
+    }
+
+    /// Moves the first node to the end of another list and returns it; null when this list is empty.
+    Node* MoveFirstToBack(PoolList& to)
+    {
+        Node* node = _first;
+        if (!node)
+            return nullptr;
+        Node* next = node->_next;
+        _first = next;
+        (next ? next->_prev : _last) = nullptr;
+        to.Link(node);
+        return node;
     }
 
     Iterator begin() const { return Iterator(_first); }
     Iterator end() const { return Iterator(); }
 
 private:
+    friend class PoolListNode<T>;
+
+    void Lose(Node* node)
+    {
+        if (Remove(node))
+            ++_lost;
+    }
+
+    void Link(Node* node)
+    {
+        Node* last = _last;
+        node->_prev = last;
+        node->_next = nullptr;
+        node->_list = this;
+        (last ? last->_next : _first) = node;
+        _last = node;
+    }
+
     Node* _first = nullptr;
     Node* _last = nullptr;
-    int _count = 0;
+    int _lost = 0;
 };
 
 } // namespace KorvaEngine
