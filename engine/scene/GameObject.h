@@ -88,6 +88,7 @@ private:
     bool _initialised = false;
     bool _destroying = false;
     bool _keepAcrossLoads = false;
+    std::size_t _sceneIndex = 0;
     std::string _sceneName;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;

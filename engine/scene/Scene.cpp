@@ -210,18 +210,37 @@ Scene::~Scene()
 
 Scene* Scene::Current() { return g_current; }
 
+void Scene::AddObject(GameObject* object)
+{
+    if (!_tearingDown && _objectGaps > 256 && _objectGaps * 2 > _objects.size())
+        CompactObjects();
+    object->_sceneIndex = _objects.size();
+    _objects.push_back(object);
+}
+
+void Scene::CompactObjects()
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < _objects.size(); ++i)
+        if (GameObject* object = _objects[i])
+        {
+            object->_sceneIndex = out;
+            _objects[out++] = object;
+        }
+    _objects.resize(out);
+    _objectGaps = 0;
+}
+
 GameObject* Scene::CreateObject(std::string name, Transform* parent)
 {
     auto* object = new GameObject(*this, std::move(name));
-    _objects.push_back(object);
+    AddObject(object);
     if (parent)
         object->transform().SetParent(parent, false);
     object->_initialised = true;
     object->UpdateActiveInHierarchy();
     return object;
 }
-
-void Scene::Adopt(GameObject* object) { _objects.push_back(object); }
 
 void Scene::MarkDestroying(GameObject* object)
 {
@@ -324,10 +343,9 @@ void Scene::DestroyNow(GameObject* object)
         StopRoutines(c, 0, true);
     }
     object->transform().SetParent(nullptr, false);
-    auto it = std::find(_objects.begin(), _objects.end(), object);
-    if (it != _objects.end())
+    if (object->_sceneIndex < _objects.size() && _objects[object->_sceneIndex] == object)
     {
-        *it = nullptr;
+        _objects[object->_sceneIndex] = nullptr;
         ++_objectGaps;
     }
     object->_components.clear();
@@ -354,10 +372,7 @@ void Scene::FlushDestroys()
             DestroyNow(object);
     _pendingDestroy.clear();
     if (_objectGaps > 64 && _objectGaps * 4 > _objects.size())
-    {
-        std::erase(_objects, nullptr);
-        _objectGaps = 0;
-    }
+        CompactObjects();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -366,7 +381,7 @@ void Scene::FlushDestroys()
 GameObject* Scene::CreateStaged(std::string name)
 {
     auto* object = new GameObject(*this, std::move(name));
-    _objects.push_back(object);
+    AddObject(object);
     return object;
 }
 

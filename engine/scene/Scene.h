@@ -160,10 +160,11 @@ private:
     };
 
     friend class GameObject;
-    void Adopt(GameObject* object);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void MarkDestroying(GameObject* object);
+    void AddObject(GameObject* object);
+    void CompactObjects();
     static bool Resume(Routine::Handle& current);
 
     std::vector<GameObject*> _objects;

@@ -1,0 +1,28 @@
+#pragma once
+// kingfall's command line: parsed once at start; bad arguments give an error text and exit code 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine
+{
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool fixedDt = false;
+    int frames = -1;         // -1: no frame limit
+    double seconds = -1.0;   // -1: no time limit
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string scene = "scenes/game.json";
+    std::string screenshot;
+    int atFrame = -1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+
+    /// Parses argv; on a bad argument returns nothing and sets error.
+    static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};

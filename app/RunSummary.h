@@ -1,0 +1,32 @@
+#pragma once
+// The one line a headless run ends with, for scripts:
+//   kingfall: frames=<n> score=<n> best=<n> level=<n> zones_completed=<n> states=<state,state,...>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Orvel
+{
+class Engine;
+}
+
+class RunSummary
+{
+public:
+    /// Subscribes to what the run reports (the game's state changes and counters).
+    void Attach(Orvel::Engine& engine);
+    /// Reads the counters after a frame.
+    void Collect();
+    void Print(std::FILE* out) const;
+
+    int frames = 0;
+    int score = 0;
+    int best = 0;
+    int level = 0;
+    int zonesCompleted = 0;
+    std::vector<std::string> states;
+
+private:
+    Orvel::Engine* _engine = nullptr;
+};
