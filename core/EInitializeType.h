@@ -31,8 +31,10 @@ template <> struct EnumNames<KorvaEngine::EInitializeType>
     static const std::array<std::pair<KorvaEngine::EInitializeType, const char*>, 4>& Names()
     {
         using E = KorvaEngine::EInitializeType;
-        static const std::array<std::pair<E, const char*>, 4> names{
-            {{E::AWAKE, "AWAKE"}, {E::START, "START"}, {E::MANUAL, "MANUAL"}, {E::INIT_FACADE, "INIT_FACADE"}}};
+        static const std::array<std::pair<E, const char*>, 4> names{{{E::AWAKE, "AWAKE"},
+                                                                     {E::START, "START"},
+                                                                     {E::MANUAL, "MANUAL"},
+                                                                     {E::INIT_FACADE, "INIT_FACADE"}}};
         return names;
     }
 };

@@ -37,7 +37,8 @@ void BooleanStateRequests::RequestState(bool wantRequest, const RequestSource& s
         }
         else
         {
-            const bool changed = !(it->_source == source) || it->_priority != priority || it->_state != wantState;
+            const bool changed =
+                !(it->_source == source) || it->_priority != priority || it->_state != wantState;
             // Always take the new source: an address reused by a new requester must track the new one.
             it->_source = source;
             it->_priority = priority;
@@ -70,7 +71,10 @@ void BooleanStateRequests::Clear()
     RefreshState();
 }
 
-void BooleanStateRequests::ResetState() { Clear(); }
+void BooleanStateRequests::ResetState()
+{
+    Clear();
+}
 
 void BooleanStateRequests::ForEachStateRequest(const DForEachRequest& action) const
 {
@@ -131,7 +135,10 @@ void BooleanStateRequests::CheckState(const DOnWrongState& onWrongState, bool is
         onWrongState(desired);
 }
 
-bool BooleanStateRequests::ResolveConflict(int /*priority*/) { return _defaultState; }
+bool BooleanStateRequests::ResolveConflict(int /*priority*/)
+{
+    return _defaultState;
+}
 
 bool BooleanStateRequests::HasField(ERequestField field) const
 {

@@ -41,10 +41,12 @@ public:
         if (!handler)
             return 0;
         const EventHandlerId id = _nextId.fetch_add(1, std::memory_order_relaxed) + 1;
-        Update([&](List& list) {
-            list.push_back(Entry{id, handler});
-            return true;
-        });
+        Update(
+            [&](List& list)
+            {
+                list.push_back(Entry{id, handler});
+                return true;
+            });
         return id;
     }
 
@@ -53,17 +55,19 @@ public:
     {
         if (id == 0)
             return false;
-        return Update([&](List& list) {
-            for (auto it = list.begin(); it != list.end(); ++it)
+        return Update(
+            [&](List& list)
             {
-                if (it->_id == id)
+                for (auto it = list.begin(); it != list.end(); ++it)
                 {
-                    list.erase(it);
-                    return true;
+                    if (it->_id == id)
+                    {
+                        list.erase(it);
+                        return true;
+                    }
                 }
-            }
-            return false;
-        });
+                return false;
+            });
     }
 
     void Clear() { _handlers.store(Snapshot(), std::memory_order_release); }

@@ -22,10 +22,11 @@ void ReceiverItem::SendSignal(Orvel::Component* sender) const
     if (!target)
     {
         const std::string senderName = sender ? sender->gameObject().Name() : std::string("<none>");
-        const std::string senderClass =
-            !sender ? std::string("<none>") : sender->Type() ? sender->Type()->name : typeid(*sender).name();
-        Orvel::LogWarning("No receiver of signal \"" + action + "\" on object " + senderName + " (" + senderClass +
-                          ")");
+        const std::string senderClass = !sender          ? std::string("<none>")
+                                        : sender->Type() ? sender->Type()->name
+                                                         : typeid(*sender).name();
+        Orvel::LogWarning("No receiver of signal \"" + action + "\" on object " + senderName + " (" +
+                          senderClass + ")");
         return;
     }
     if (receiveSender)
@@ -43,7 +44,8 @@ namespace Orvel
 namespace
 {
 template <typename M>
-bool DecodeMember(const nlohmann::json& object, const char* key, M& member, LoadContext& context, std::string& err)
+bool DecodeMember(const nlohmann::json& object, const char* key, M& member, LoadContext& context,
+                  std::string& err)
 {
     const auto it = object.find(key);
     if (it == object.end())
@@ -67,7 +69,8 @@ bool FieldCodec<KorvaEngine::ReceiverItem>::Decode(const nlohmann::json& v, Korv
     }
     KorvaEngine::ReceiverItem item;
     if (!DecodeMember(v, "receiver", item.receiver, context, err) ||
-        !DecodeMember(v, "action", item.action, context, err) || !DecodeMember(v, "delay", item.delay, context, err) ||
+        !DecodeMember(v, "action", item.action, context, err) ||
+        !DecodeMember(v, "delay", item.delay, context, err) ||
         !DecodeMember(v, "receiveSender", item.receiveSender, context, err) ||
         !DecodeMember(v, "altArgType", item.altArgType, context, err) ||
         !DecodeMember(v, "stringArg", item.stringArg, context, err))
@@ -78,11 +81,12 @@ bool FieldCodec<KorvaEngine::ReceiverItem>::Decode(const nlohmann::json& v, Korv
 
 nlohmann::json FieldCodec<KorvaEngine::ReceiverItem>::Encode(const KorvaEngine::ReceiverItem& v)
 {
-    return nlohmann::json{{"receiver", FieldCodec<Ref<GameObject>>::Encode(v.receiver)},
-                          {"action", v.action},
-                          {"delay", v.delay},
-                          {"receiveSender", v.receiveSender},
-                          {"altArgType", FieldCodec<KorvaEngine::ReceiverItem::ArgType>::Encode(v.altArgType)},
-                          {"stringArg", v.stringArg}};
+    return nlohmann::json{
+        {"receiver", FieldCodec<Ref<GameObject>>::Encode(v.receiver)},
+        {"action", v.action},
+        {"delay", v.delay},
+        {"receiveSender", v.receiveSender},
+        {"altArgType", FieldCodec<KorvaEngine::ReceiverItem::ArgType>::Encode(v.altArgType)},
+        {"stringArg", v.stringArg}};
 }
 } // namespace Orvel

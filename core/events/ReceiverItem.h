@@ -54,7 +54,8 @@ template <> struct EnumNames<KorvaEngine::ReceiverItem::ArgType>
     static const std::array<std::pair<KorvaEngine::ReceiverItem::ArgType, const char*>, 2>& Names()
     {
         using A = KorvaEngine::ReceiverItem::ArgType;
-        static const std::array<std::pair<A, const char*>, 2> names{{{A::None, "None"}, {A::String, "String"}}};
+        static const std::array<std::pair<A, const char*>, 2> names{
+            {{A::None, "None"}, {A::String, "String"}}};
         return names;
     }
 };

@@ -1,7 +1,10 @@
 #pragma once
 // Who made a request: an identity (compared by address) and, where the requester can die, a way to tell
-// that it is gone. Made from a shared pointer (gone once the last owner lets go) or from a plain pointer
-// (never gone; the caller keeps the object alive for as long as its requests stand).
+// that it is gone. Made from a scene object or component (gone once the scene destroys it), from a shared
+// pointer (gone once the last owner lets go) or from any other plain pointer (never gone; the caller keeps
+// the object alive for as long as its requests stand).
+
+#include "engine/scene/Object.h"
 
 #include <memory>
 #include <type_traits>
@@ -15,7 +18,14 @@ public:
     RequestSource() = default;
     RequestSource(std::nullptr_t) {}
 
-    template <typename T> RequestSource(const T* object) : _identity(IdentityOf(object)) {}
+    template <typename T> RequestSource(const T* object) : _identity(IdentityOf(object))
+    {
+        if constexpr (std::is_base_of_v<Orvel::Object, T>)
+        {
+            if (object)
+                _sceneObject = object->Id();
+        }
+    }
 
     template <typename T>
     RequestSource(const std::shared_ptr<T>& object) : _identity(IdentityOf(object.get())), _life(object)
@@ -26,7 +36,12 @@ public:
     /// No requester was given.
     bool IsNone() const { return _identity == nullptr; }
     /// The requester no longer exists (a none source is never gone).
-    bool IsGone() const { return _isTracked && _life.expired(); }
+    bool IsGone() const
+    {
+        if (_sceneObject != Orvel::ObjectId{})
+            return Orvel::Object::Find(_sceneObject) == nullptr;
+        return _isTracked && _life.expired();
+    }
     /// Same requester (by identity).
     bool operator==(const RequestSource& other) const { return _identity == other._identity; }
     const void* Identity() const { return _identity; }
@@ -43,6 +58,7 @@ private:
     const void* _identity = nullptr;
     std::weak_ptr<const void> _life;
     bool _isTracked = false;
+    Orvel::ObjectId _sceneObject;
 };
 
 } // namespace KorvaEngine

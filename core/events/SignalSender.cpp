@@ -53,14 +53,15 @@ bool FieldCodec<KorvaEngine::SignalSender>::Decode(const nlohmann::json& v, Korv
         return false;
     }
     KorvaEngine::SignalSender sender;
-    if (const auto it = v.find("onlyOnce"); it != v.end() && !FieldCodec<bool>::Decode(*it, sender.onlyOnce, context, err))
+    if (const auto it = v.find("onlyOnce");
+        it != v.end() && !FieldCodec<bool>::Decode(*it, sender.onlyOnce, context, err))
     {
         err = "onlyOnce: " + err;
         return false;
     }
-    if (const auto it = v.find("receivers"); it != v.end() && !it->is_null() &&
-                                             !FieldCodec<std::vector<KorvaEngine::ReceiverItem>>::Decode(
-                                                 *it, sender.receivers, context, err))
+    if (const auto it = v.find("receivers");
+        it != v.end() && !it->is_null() &&
+        !FieldCodec<std::vector<KorvaEngine::ReceiverItem>>::Decode(*it, sender.receivers, context, err))
     {
         err = "receivers" + err;
         return false;
@@ -71,7 +72,8 @@ bool FieldCodec<KorvaEngine::SignalSender>::Decode(const nlohmann::json& v, Korv
 
 nlohmann::json FieldCodec<KorvaEngine::SignalSender>::Encode(const KorvaEngine::SignalSender& v)
 {
-    return nlohmann::json{{"onlyOnce", v.onlyOnce},
-                          {"receivers", FieldCodec<std::vector<KorvaEngine::ReceiverItem>>::Encode(v.receivers)}};
+    return nlohmann::json{
+        {"onlyOnce", v.onlyOnce},
+        {"receivers", FieldCodec<std::vector<KorvaEngine::ReceiverItem>>::Encode(v.receivers)}};
 }
 } // namespace Orvel

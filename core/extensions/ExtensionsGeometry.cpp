@@ -46,8 +46,9 @@ std::string ToRGBHash(const glm::vec4& color)
 
 Rect Combine(const Rect& thisRect, const Rect& otherRect)
 {
-    return Rect::MinMaxRect(std::min(thisRect.xMin(), otherRect.xMin()), std::min(thisRect.yMin(), otherRect.yMin()),
-                            std::max(thisRect.xMax(), otherRect.xMax()), std::max(thisRect.yMax(), otherRect.yMax()));
+    return Rect::MinMaxRect(
+        std::min(thisRect.xMin(), otherRect.xMin()), std::min(thisRect.yMin(), otherRect.yMin()),
+        std::max(thisRect.xMax(), otherRect.xMax()), std::max(thisRect.yMax(), otherRect.yMax()));
 }
 
 glm::vec3 WrapAngles(const glm::vec3& v)

@@ -28,7 +28,10 @@ const Orvel::MethodInfo* FindMethod(Orvel::Component* mb, std::string_view metho
     return info;
 }
 
-void Call(Orvel::Component& mb, const Orvel::MethodInfo& method) { method.call(mb.Type()->fromComponent(&mb)); }
+void Call(Orvel::Component& mb, const Orvel::MethodInfo& method)
+{
+    method.call(mb.Type()->fromComponent(&mb));
+}
 
 Orvel::Routine CallWhen(Orvel::Ref<Orvel::Component> mb, const Orvel::MethodInfo* method,
                         std::function<bool()> isDue)

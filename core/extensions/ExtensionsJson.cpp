@@ -37,7 +37,10 @@ bool WholeAsInt64(const Json& value, std::int64_t& result)
     return false;
 }
 
-bool IsWhole(EJsonType type) { return type == EJsonType::INT || type == EJsonType::LONG; }
+bool IsWhole(EJsonType type)
+{
+    return type == EJsonType::INT || type == EJsonType::LONG;
+}
 
 // Any number as a double.
 double NumberAsDouble(const Json& value)
@@ -64,7 +67,8 @@ EJsonType GetJsonType(const Json& value)
         return EJsonType::BOOLEAN;
     case Json::value_t::number_float:
         return EJsonType::DOUBLE;
-    case Json::value_t::number_integer: {
+    case Json::value_t::number_integer:
+    {
         const auto v = value.get<std::int64_t>();
         return v >= INT_MIN && v <= INT_MAX ? EJsonType::INT : EJsonType::LONG;
     }
@@ -174,7 +178,8 @@ bool TryGetBoolValue(const Json* data, bool& result, bool allowString, bool allo
     if (allowInt && IsWhole(type))
     {
         // An unsigned value too large for int64 is still "not 0".
-        result = !(data->is_number_unsigned() ? data->get<std::uint64_t>() == 0 : data->get<std::int64_t>() == 0);
+        result =
+            !(data->is_number_unsigned() ? data->get<std::uint64_t>() == 0 : data->get<std::int64_t>() == 0);
         return true;
     }
     if (allowString && type == EJsonType::STRING)
@@ -228,7 +233,8 @@ bool TryGetIntValue(const Json* data, int& result, bool allowDouble, bool allowS
     return false;
 }
 
-bool TryGetLongValue(const Json* data, std::int64_t& result, bool allowDouble, bool allowString, bool allowBool)
+bool TryGetLongValue(const Json* data, std::int64_t& result, bool allowDouble, bool allowString,
+                     bool allowBool)
 {
     result = 0;
     if (!data)

@@ -59,8 +59,8 @@ bool TryGetBoolValue(const Json* data, bool& result, bool allowString = false, b
 bool TryGetIntValue(const Json* data, int& result, bool allowDouble = false, bool allowString = false,
                     bool allowBool = false);
 /// The same for 64-bit integers: ints and longs always, doubles in [-2^63, 2^63) truncated (NaN fails).
-bool TryGetLongValue(const Json* data, std::int64_t& result, bool allowDouble = false, bool allowString = false,
-                     bool allowBool = false);
+bool TryGetLongValue(const Json* data, std::int64_t& result, bool allowDouble = false,
+                     bool allowString = false, bool allowBool = false);
 /// Ints, longs and doubles (a double outside the float range fails); text only with allowString.
 bool TryGetFloatValue(const Json* data, float& result, bool allowString = false);
 /// Ints, longs and doubles; text only with allowString.

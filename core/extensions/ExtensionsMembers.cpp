@@ -50,7 +50,10 @@ bool IsStoredAsNumberArray(const std::string& memberType)
     return memberType == "vec2" || memberType == "vec3" || memberType == "vec4" || memberType == "quat";
 }
 
-bool IsListType(std::string_view memberType) { return memberType.rfind("list<", 0) == 0 && memberType.back() == '>'; }
+bool IsListType(std::string_view memberType)
+{
+    return memberType.rfind("list<", 0) == 0 && memberType.back() == '>';
+}
 
 // Member setters decode object paths through a load context; a value set from data has no file around
 // it, so paths are searched from the scene's roots.
@@ -91,8 +94,8 @@ bool HasFieldOrProperty(const MemberTarget& target, std::string_view name, const
     return !target.IsNone() && HasMember(*target.type, name, isMatchField, isMatchProperty);
 }
 
-bool HasFieldOrProperty(const Orvel::TypeInfo& targetType, std::string_view name, const DMatchMember& isMatchField,
-                        const DMatchMember& isMatchProperty)
+bool HasFieldOrProperty(const Orvel::TypeInfo& targetType, std::string_view name,
+                        const DMatchMember& isMatchField, const DMatchMember& isMatchProperty)
 {
     return HasMember(targetType, name, isMatchField, isMatchProperty);
 }
@@ -149,18 +152,21 @@ bool SetFieldOrProperty(const MemberTarget& target, std::string_view name, const
     DataLoadContext context;
     return SetMember(
         member->typeName,
-        [&](const nlohmann::json& v, std::string& err) { return member->set(target.instance, v, context, err); },
+        [&](const nlohmann::json& v, std::string& err)
+        { return member->set(target.instance, v, context, err); },
         value,
-        [&](const std::string& message) {
-            Orvel::LogError("SetFieldOrProperty: \"" + std::string(name) + "\" on " + target.description + ": " +
-                            message);
+        [&](const std::string& message)
+        {
+            Orvel::LogError("SetFieldOrProperty: \"" + std::string(name) + "\" on " + target.description +
+                            ": " + message);
         });
 }
 
 bool SetMember(const std::string& memberType, const DSetMemberValue& setMember, const nlohmann::json& value,
                const DOnMemberError& onError)
 {
-    const auto fail = [&](const std::string& message) {
+    const auto fail = [&](const std::string& message)
+    {
         if (onError)
             onError(message);
         return false;
@@ -175,7 +181,10 @@ bool SetMember(const std::string& memberType, const DSetMemberValue& setMember, 
     return true;
 }
 
-bool IsArrayOrList(const nlohmann::json& value) { return value.is_array(); }
+bool IsArrayOrList(const nlohmann::json& value)
+{
+    return value.is_array();
+}
 
 int GetArrayOrListSize(const nlohmann::json& value)
 {

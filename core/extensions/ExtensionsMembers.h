@@ -55,8 +55,8 @@ const Orvel::FieldInfo* FindFieldOrProperty(const Orvel::TypeInfo& type, std::st
 
 /// True when a field of that name exists (and passes isMatchField when given), else when a property does
 /// (and passes isMatchProperty).
-bool HasFieldOrProperty(const MemberTarget& target, std::string_view name, const DMatchMember& isMatchField = {},
-                        const DMatchMember& isMatchProperty = {});
+bool HasFieldOrProperty(const MemberTarget& target, std::string_view name,
+                        const DMatchMember& isMatchField = {}, const DMatchMember& isMatchProperty = {});
 bool HasFieldOrProperty(const Orvel::TypeInfo& targetType, std::string_view name,
                         const DMatchMember& isMatchField = {}, const DMatchMember& isMatchProperty = {});
 /// True when a field or property of that name has exactly the member type typeName ("float", "list<int>").

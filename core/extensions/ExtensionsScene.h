@@ -14,7 +14,8 @@ namespace KorvaEngine::Extensions
 
 /// The object's component of type T; when it has none, one is added and onNewComponent called with it.
 /// None, with a warning, for a none object.
-template <typename T> T* EnsureComponent(Orvel::GameObject* obj, const std::function<void(T*)>& onNewComponent = {})
+template <typename T>
+T* EnsureComponent(Orvel::GameObject* obj, const std::function<void(T*)>& onNewComponent = {})
 {
     if (!obj)
     {

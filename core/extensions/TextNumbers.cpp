@@ -69,9 +69,15 @@ bool ParseBoolWord(std::string_view text, bool& result)
     return false;
 }
 
-bool ParseInt64(std::string_view text, std::int64_t& result) { return ParseWhole(text, result); }
+bool ParseInt64(std::string_view text, std::int64_t& result)
+{
+    return ParseWhole(text, result);
+}
 
-bool ParseInt32(std::string_view text, int& result) { return ParseWhole(text, result); }
+bool ParseInt32(std::string_view text, int& result)
+{
+    return ParseWhole(text, result);
+}
 
 bool ParseDouble(std::string_view text, double& result)
 {

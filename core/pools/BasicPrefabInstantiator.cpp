@@ -8,7 +8,10 @@
 namespace KorvaEngine
 {
 
-ORVEL_REGISTER_TYPE(BasicPrefabInstantiator, Orvel::Behaviour) { type.Field("_prefab", &BasicPrefabInstantiator::_prefab); }
+ORVEL_REGISTER_TYPE(BasicPrefabInstantiator, Orvel::Behaviour)
+{
+    type.Field("_prefab", &BasicPrefabInstantiator::_prefab);
+}
 
 Orvel::GameObject* BasicPrefabInstantiator::CreateInstance()
 {

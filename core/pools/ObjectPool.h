@@ -155,8 +155,8 @@ public:
         if (newSize < ActiveCount())
         {
             Orvel::LogWarning(std::string(LOG_TAG) + "Can not shrink to " + std::to_string(newSize) +
-                              " below the active count " + std::to_string(ActiveCount()) +
-                              "; size stays " + std::to_string(Size()));
+                              " below the active count " + std::to_string(ActiveCount()) + "; size stays " +
+                              std::to_string(Size()));
             return false;
         }
         while (Size() < newSize)

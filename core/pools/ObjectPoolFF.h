@@ -15,8 +15,11 @@ namespace KorvaEngine
 {
 
 template <typename T>
-concept PoolFFElement = std::is_pointer_v<T> && requires(T obj) {
-    { obj->_pObjectPoolListNode() } -> std::same_as<PoolListNode<T>&>;
+concept PoolFFElement = std::is_pointer_v<T> && requires(T obj)
+{
+    {
+        obj->_pObjectPoolListNode()
+        } -> std::same_as<PoolListNode<T>&>;
 };
 
 template <PoolFFElement T> class ObjectPoolFF : public ObjectPool<T>

@@ -34,7 +34,8 @@ public:
             return nullptr;
         }
         const Orvel::TypeInfo* type = Orvel::TypeRegistry::Instance().Find(typeid(PoolType));
-        Orvel::GameObject* holder = scene->CreateObject(type ? type->name : std::string("OnDemandPrefabPool"));
+        Orvel::GameObject* holder =
+            scene->CreateObject(type ? type->name : std::string("OnDemandPrefabPool"));
         scene->KeepAcrossLoads(holder);
         PoolType* pool = holder->AddComponent<PoolType>();
         _sInstance = pool;

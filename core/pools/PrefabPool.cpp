@@ -122,7 +122,8 @@ void PrefabPool::CreateInstances()
 
 Orvel::GameObject* PrefabPool::MakeInstance(const Orvel::TemplateRef& templ)
 {
-    Orvel::GameObject* instance = templ ? scene().Instantiate(templ, &_pInstanceContainerTransform()) : nullptr;
+    Orvel::GameObject* instance =
+        templ ? scene().Instantiate(templ, &_pInstanceContainerTransform()) : nullptr;
     if (!instance)
         return nullptr;
     if (!_instanceName.empty())
@@ -223,11 +224,13 @@ Orvel::GameObject* PrefabPool::Grow(int count)
     {
         const std::size_t source = static_cast<std::size_t>(_growCloneInstanceIdx);
         _growCloneInstanceIdx = (_growCloneInstanceIdx + 1) % _origInstanceCount;
-        const Orvel::TemplateRef templ = source < _instanceTemplates.size() ? _instanceTemplates[source] : Orvel::TemplateRef();
+        const Orvel::TemplateRef templ =
+            source < _instanceTemplates.size() ? _instanceTemplates[source] : Orvel::TemplateRef();
         Orvel::GameObject* copy = MakeInstance(templ);
         if (!copy)
         {
-            Orvel::LogWarning(_pLogTag() + "Failed to copy instance " + std::to_string(source) + " while growing");
+            Orvel::LogWarning(_pLogTag() + "Failed to copy instance " + std::to_string(source) +
+                              " while growing");
             continue;
         }
         _instances.emplace_back(copy);
@@ -262,7 +265,8 @@ bool PrefabPool::ReturnToPool(Orvel::GameObject* instance)
 {
     if (!IsActiveInstance(instance))
     {
-        Orvel::LogWarning(_pLogTag() + "ReturnToPool: '" + (instance ? instance->Name() : std::string("none")) +
+        Orvel::LogWarning(_pLogTag() + "ReturnToPool: '" +
+                          (instance ? instance->Name() : std::string("none")) +
                           "' is not an active instance of this pool");
         return false;
     }
@@ -294,15 +298,20 @@ void PrefabPool::ReportUsage() const
         return;
     const int count = static_cast<int>(_instances.size());
     if (count > _origInstanceCount)
-        Orvel::Log(_pLogTag() + "- Has grown " + std::to_string(_usageData->_growCount) + " times; currSize=" +
-                   std::to_string(count) + ", origSize=" + std::to_string(_origInstanceCount));
+        Orvel::Log(_pLogTag() + "- Has grown " + std::to_string(_usageData->_growCount) +
+                   " times; currSize=" + std::to_string(count) +
+                   ", origSize=" + std::to_string(_origInstanceCount));
     else if (_usageData->_minFreeCount <= 0)
         Orvel::Log(_pLogTag() + "- Has Used ALL Allocations, Consider Raising");
     else
-        Orvel::Log(_pLogTag() + "- Has NOT Used Some Allocations: " + std::to_string(_usageData->_minFreeCount));
+        Orvel::Log(_pLogTag() +
+                   "- Has NOT Used Some Allocations: " + std::to_string(_usageData->_minFreeCount));
 }
 
-bool PrefabPool::IsPlaying() { return Orvel::Engine::Instance() != nullptr; }
+bool PrefabPool::IsPlaying()
+{
+    return Orvel::Engine::Instance() != nullptr;
+}
 
 bool PrefabPool::OfflineCreateInstances()
 {
@@ -358,7 +367,10 @@ bool PrefabPool::_pCanReuseInstances() const
     return _onInstantiateFailed == EInstantiateFailedPolicy::USE_OLDEST;
 }
 
-std::string PrefabPool::_pLogTag() const { return "[PrefabPool:" + gameObject().Name() + "] "; }
+std::string PrefabPool::_pLogTag() const
+{
+    return "[PrefabPool:" + gameObject().Name() + "] ";
+}
 
 Orvel::Transform& PrefabPool::_pInstanceContainerTransform() const
 {
@@ -393,12 +405,14 @@ bool FieldCodec<KorvaEngine::PrefabPool::PrefabInfo>::Decode(const nlohmann::jso
         return false;
     }
     KorvaEngine::PrefabPool::PrefabInfo info;
-    if (const auto it = v.find("_prefab"); it != v.end() && !FieldCodec<TemplateRef>::Decode(*it, info._prefab, context, err))
+    if (const auto it = v.find("_prefab");
+        it != v.end() && !FieldCodec<TemplateRef>::Decode(*it, info._prefab, context, err))
     {
         err = "_prefab: " + err;
         return false;
     }
-    if (const auto it = v.find("_count"); it != v.end() && !FieldCodec<int>::Decode(*it, info._count, context, err))
+    if (const auto it = v.find("_count");
+        it != v.end() && !FieldCodec<int>::Decode(*it, info._count, context, err))
     {
         err = "_count: " + err;
         return false;
@@ -407,7 +421,8 @@ bool FieldCodec<KorvaEngine::PrefabPool::PrefabInfo>::Decode(const nlohmann::jso
     return true;
 }
 
-nlohmann::json FieldCodec<KorvaEngine::PrefabPool::PrefabInfo>::Encode(const KorvaEngine::PrefabPool::PrefabInfo& v)
+nlohmann::json
+FieldCodec<KorvaEngine::PrefabPool::PrefabInfo>::Encode(const KorvaEngine::PrefabPool::PrefabInfo& v)
 {
     return nlohmann::json{{"_prefab", FieldCodec<TemplateRef>::Encode(v._prefab)}, {"_count", v._count}};
 }

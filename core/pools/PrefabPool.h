@@ -198,15 +198,16 @@ namespace Orvel
 template <> struct EnumNames<KorvaEngine::PrefabPool::EInstantiateFailedPolicy>
 {
     static constexpr bool kDefined = true;
-    static const std::array<std::pair<KorvaEngine::PrefabPool::EInstantiateFailedPolicy, const char*>, 5>& Names();
+    static const std::array<std::pair<KorvaEngine::PrefabPool::EInstantiateFailedPolicy, const char*>, 5>&
+    Names();
 };
 
 /// A template entry in a scene file: {"_prefab": "templates/x.json", "_count": 4}.
 template <> struct FieldCodec<KorvaEngine::PrefabPool::PrefabInfo>
 {
     static std::string Name() { return "PrefabInfo"; }
-    static bool Decode(const nlohmann::json& v, KorvaEngine::PrefabPool::PrefabInfo& out, LoadContext& context,
-                       std::string& err);
+    static bool Decode(const nlohmann::json& v, KorvaEngine::PrefabPool::PrefabInfo& out,
+                       LoadContext& context, std::string& err);
     static nlohmann::json Encode(const KorvaEngine::PrefabPool::PrefabInfo& v);
 };
 } // namespace Orvel

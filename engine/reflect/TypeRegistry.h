@@ -184,9 +184,8 @@ public:
         MethodInfo info;
         info.name = std::move(name);
         info.arg = MethodArg::Component;
-        info.callWithComponent = [method](void* instance, Component* value) {
-            (static_cast<T*>(instance)->*method)(value);
-        };
+        info.callWithComponent = [method](void* instance, Component* value)
+        { (static_cast<T*>(instance)->*method)(value); };
         info.call = [method](void* instance) { (static_cast<T*>(instance)->*method)(nullptr); };
         _info.methods.push_back(std::move(info));
         return *this;
@@ -198,9 +197,8 @@ public:
         MethodInfo info;
         info.name = std::move(name);
         info.arg = MethodArg::Text;
-        info.callWithText = [method](void* instance, const std::string& value) {
-            (static_cast<T*>(instance)->*method)(value);
-        };
+        info.callWithText = [method](void* instance, const std::string& value)
+        { (static_cast<T*>(instance)->*method)(value); };
         info.call = [method](void* instance) { (static_cast<T*>(instance)->*method)(std::string()); };
         _info.methods.push_back(std::move(info));
         return *this;

@@ -173,48 +173,54 @@ template <typename Deliver> int GameObject::SendToComponents(std::string_view me
 
 int GameObject::SendMessage(std::string_view method)
 {
-    return SendToComponents(method, [](const MethodInfo& m, void* instance, Component&) {
-        m.call(instance);
-        return true;
-    });
+    return SendToComponents(method,
+                            [](const MethodInfo& m, void* instance, Component&)
+                            {
+                                m.call(instance);
+                                return true;
+                            });
 }
 
 int GameObject::SendMessage(std::string_view method, Component* argument)
 {
-    return SendToComponents(method, [&](const MethodInfo& m, void* instance, Component& c) {
-        switch (m.arg)
-        {
-        case MethodArg::Component:
-            m.callWithComponent(instance, argument);
-            return true;
-        case MethodArg::None:
-            m.call(instance);
-            return true;
-        default:
-            LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
-                       " takes a text, not a component; not called");
-            return false;
-        }
-    });
+    return SendToComponents(method,
+                            [&](const MethodInfo& m, void* instance, Component& c)
+                            {
+                                switch (m.arg)
+                                {
+                                case MethodArg::Component:
+                                    m.callWithComponent(instance, argument);
+                                    return true;
+                                case MethodArg::None:
+                                    m.call(instance);
+                                    return true;
+                                default:
+                                    LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
+                                               " takes a text, not a component; not called");
+                                    return false;
+                                }
+                            });
 }
 
 int GameObject::SendMessage(std::string_view method, const std::string& argument)
 {
-    return SendToComponents(method, [&](const MethodInfo& m, void* instance, Component& c) {
-        switch (m.arg)
-        {
-        case MethodArg::Text:
-            m.callWithText(instance, argument);
-            return true;
-        case MethodArg::None:
-            m.call(instance);
-            return true;
-        default:
-            LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
-                       " takes a component, not a text; not called");
-            return false;
-        }
-    });
+    return SendToComponents(method,
+                            [&](const MethodInfo& m, void* instance, Component& c)
+                            {
+                                switch (m.arg)
+                                {
+                                case MethodArg::Text:
+                                    m.callWithText(instance, argument);
+                                    return true;
+                                case MethodArg::None:
+                                    m.call(instance);
+                                    return true;
+                                default:
+                                    LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
+                                               " takes a component, not a text; not called");
+                                    return false;
+                                }
+                            });
 }
 
 } // namespace Orvel

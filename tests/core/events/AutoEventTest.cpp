@@ -29,7 +29,8 @@ TEST(AutoEventTest, OneShotHandlerThatSubscribesAgainStaysForTheFollowingFiring)
     AutoEvent<int> event;
     std::vector<int> calls;
     std::function<void(int)> again;
-    again = [&](int v) {
+    again = [&](int v)
+    {
         calls.push_back(v);
         if (v < 3)
             event._pOnNextEvent().Add(again);
@@ -52,15 +53,19 @@ TEST(AutoEventTest, RemovingHandlersWhileRaisingIsSafe)
     EventHandlerId self = 0;
     EventHandlerId later = 0;
     EventHandlerId oneShot = 0;
-    self = event._pOnEvent().Add([&](int v, const std::string& s) {
-        calls.push_back("self" + std::to_string(v) + s);
-        // Remove itself, a later persistent handler and a pending one-shot handler mid-raise.
-        event._pOnEvent().Remove(self);
-        event._pOnEvent().Remove(later);
-        event._pOnNextEvent().Remove(oneShot);
-    });
-    later = event._pOnEvent().Add([&](int v, const std::string& s) { calls.push_back("later" + std::to_string(v) + s); });
-    event._pOnEvent().Add([&](int v, const std::string& s) { calls.push_back("last" + std::to_string(v) + s); });
+    self = event._pOnEvent().Add(
+        [&](int v, const std::string& s)
+        {
+            calls.push_back("self" + std::to_string(v) + s);
+            // Remove itself, a later persistent handler and a pending one-shot handler mid-raise.
+            event._pOnEvent().Remove(self);
+            event._pOnEvent().Remove(later);
+            event._pOnNextEvent().Remove(oneShot);
+        });
+    later = event._pOnEvent().Add([&](int v, const std::string& s)
+                                  { calls.push_back("later" + std::to_string(v) + s); });
+    event._pOnEvent().Add([&](int v, const std::string& s)
+                          { calls.push_back("last" + std::to_string(v) + s); });
     oneShot = event._pOnNextEvent().Add([&](int, const std::string&) { calls.push_back("oneShot"); });
 
     event.OnEvent(1, "a");
@@ -78,9 +83,9 @@ TEST(AutoEventTest, FourArgumentsReachEveryHandler)
     AutoEvent<int, float, char, const std::string&> event;
     std::string seen;
     for (int i = 0; i < 2; ++i)
-        event._pOnEvent().Add([&](int a, float b, char c, const std::string& d) {
-            seen += std::to_string(a) + std::to_string(static_cast<int>(b)) + c + d + ";";
-        });
+        event._pOnEvent().Add(
+            [&](int a, float b, char c, const std::string& d)
+            { seen += std::to_string(a) + std::to_string(static_cast<int>(b)) + c + d + ";"; });
     event.OnEvent(1, 2.0f, 'x', "y");
     EXPECT_EQ(seen, "12xy;12xy;");
 }

@@ -1,5 +1,6 @@
 #include "core/events/BooleanStateRequests.h"
 
+#include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -196,5 +197,25 @@ TEST_F(BooleanStateRequestsTest, WithoutAGetterTheLastPushedStateCounts)
     EXPECT_EQ(calls, 1);
     r.RequestState(true, &a, 0, true);
     EXPECT_EQ(calls, 2);
+}
+} // namespace
+
+namespace
+{
+class BooleanStateRequestsSceneTest : public KfTest::EngineFixture
+{
+};
+
+TEST_F(BooleanStateRequestsSceneTest, RequestsOfDestroyedSceneObjectsAreDropped)
+{
+    bool state = false;
+    BooleanStateRequests r([&](bool s) { state = s; }, [&] { return state; }, false);
+    Orvel::GameObject* requester = scene().CreateObject("Requester");
+    r.RequestState(true, requester, 1, true);
+    EXPECT_TRUE(state);
+    scene().DestroyImmediate(requester);
+    r.RefreshState();
+    EXPECT_FALSE(state);
+    EXPECT_EQ(r._pRequestCount(), 0u);
 }
 } // namespace

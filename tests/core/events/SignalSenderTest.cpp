@@ -19,13 +19,18 @@ class SignalProbe : public Orvel::Behaviour
     ORVEL_REFLECT(SignalProbe)
 public:
     void OnSignal() { calls.push_back("OnSignal"); }
-    void Take(Orvel::Component* from) { calls.push_back(std::string("Take:") + (from ? from->Name() : "none")); }
+    void Take(Orvel::Component* from)
+    {
+        calls.push_back(std::string("Take:") + (from ? from->Name() : "none"));
+    }
     void Say(const std::string& text) { calls.push_back("Say:" + text); }
     std::vector<std::string> calls;
 };
 ORVEL_REGISTER_TYPE(SignalProbe, Orvel::Behaviour)
 {
-    type.Method("OnSignal", &SignalProbe::OnSignal).Method("Take", &SignalProbe::Take).Method("Say", &SignalProbe::Say);
+    type.Method("OnSignal", &SignalProbe::OnSignal)
+        .Method("Take", &SignalProbe::Take)
+        .Method("Say", &SignalProbe::Say);
 }
 
 // A component without any of those methods, which messages skip.
@@ -42,7 +47,10 @@ class SignalSource : public Orvel::Behaviour
 public:
     SignalSender signals;
 };
-ORVEL_REGISTER_TYPE(SignalSource, Orvel::Behaviour) { type.Field("signals", &SignalSource::signals); }
+ORVEL_REGISTER_TYPE(SignalSource, Orvel::Behaviour)
+{
+    type.Field("signals", &SignalSource::signals);
+}
 
 class SignalSenderTest : public KfTest::EngineFixture
 {

@@ -1,5 +1,5 @@
-#include "core/extensions/ExtensionsCollections.h"
 #include "core/extensions/ExtensionsGeometry.h"
+#include "core/extensions/ExtensionsCollections.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ TEST(ExtensionsGeometryTest, ShuffleMovesEveryElement)
         Ext::Shuffle(many);
         for (int i = 0; i < 7; ++i)
             EXPECT_NE(many[i], i);
-        EXPECT_TRUE(std::is_permutation(many.begin(), many.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6}.begin()));
+        EXPECT_TRUE(
+            std::is_permutation(many.begin(), many.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6}.begin()));
     }
     std::vector<int> none, one{5};
     Ext::Shuffle(none);

@@ -21,18 +21,12 @@ TEST(ExtensionsJsonTest, KindsFollowTheValueAndWholeNumbersSplitAtTheIntRange)
         EJsonType type;
     };
     const Case cases[] = {
-        {Json("x"), EJsonType::STRING},
-        {Json(2147483647), EJsonType::INT},
-        {Json(-2147483648LL), EJsonType::INT},
-        {Json(2147483648LL), EJsonType::LONG},
-        {Json(-2147483649LL), EJsonType::LONG},
-        {Json(7u), EJsonType::INT},
-        {Json(4000000000u), EJsonType::LONG},
-        {Json(3.0), EJsonType::DOUBLE},
-        {Json(true), EJsonType::BOOLEAN},
-        {Json::object(), EJsonType::OBJECT},
-        {Json::array(), EJsonType::ARRAY},
-        {Json(nullptr), EJsonType::NONE},
+        {Json("x"), EJsonType::STRING},         {Json(2147483647), EJsonType::INT},
+        {Json(-2147483648LL), EJsonType::INT},  {Json(2147483648LL), EJsonType::LONG},
+        {Json(-2147483649LL), EJsonType::LONG}, {Json(7u), EJsonType::INT},
+        {Json(4000000000u), EJsonType::LONG},   {Json(3.0), EJsonType::DOUBLE},
+        {Json(true), EJsonType::BOOLEAN},       {Json::object(), EJsonType::OBJECT},
+        {Json::array(), EJsonType::ARRAY},      {Json(nullptr), EJsonType::NONE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ext::GetJsonType(c.value), c.type) << c.value.dump();
@@ -57,8 +51,8 @@ TEST(ExtensionsJsonTest, TryGetAndPathsWalkObjectsOnly)
     EXPECT_EQ(Ext::JsonAtPath(&root, "a.b.arr.0"), nullptr); // arrays are not walked
     EXPECT_EQ(Ext::JsonAtPath(&root, "s.t"), nullptr);
     EXPECT_EQ(Ext::JsonAtPath(nullptr, "a"), nullptr);
-    EXPECT_EQ(Ext::TryGet(&root["s"], "x"), nullptr); // not an object
-    ASSERT_NE(Ext::TryGet(&root, "n"), nullptr);      // a null member exists ...
+    EXPECT_EQ(Ext::TryGet(&root["s"], "x"), nullptr);               // not an object
+    ASSERT_NE(Ext::TryGet(&root, "n"), nullptr);                    // a null member exists ...
     EXPECT_EQ(Ext::TryGet(&root, "n", EJsonType::OBJECT), nullptr); // ... but is of no kind asked for
     EXPECT_NE(Ext::TryGet(&root, "a", EJsonType::OBJECT), nullptr);
 }
@@ -103,16 +97,11 @@ struct BoolCase
 TEST(ExtensionsJsonTest, BoolValues)
 {
     const BoolCase cases[] = {
-        {Json(true), false, false, true, true},
-        {Json(0), false, false, false, false},
-        {Json(0), false, true, true, false},
-        {Json(5000000000LL), false, true, true, true},
-        {Json("1"), true, true, true, true},
-        {Json("1"), true, false, false, false},
-        {Json(" False "), true, false, true, false},
-        {Json("TRUE"), true, false, true, true},
-        {Json("yes"), true, true, false, false},
-        {Json("true"), false, true, false, false},
+        {Json(true), false, false, true, true},      {Json(0), false, false, false, false},
+        {Json(0), false, true, true, false},         {Json(5000000000LL), false, true, true, true},
+        {Json("1"), true, true, true, true},         {Json("1"), true, false, false, false},
+        {Json(" False "), true, false, true, false}, {Json("TRUE"), true, false, true, true},
+        {Json("yes"), true, true, false, false},     {Json("true"), false, true, false, false},
         {Json(1.0), true, true, false, false},
     };
     for (const BoolCase& c : cases)

@@ -43,7 +43,8 @@ ORVEL_REGISTER_TYPE(MemberDerived, MemberBase)
             "label", [](const MemberDerived& d) { return d._backing; },
             [](MemberDerived& d, int v) { d._backing = v; })
         .Field("label", &MemberDerived::label)
-        .Property<int>("readOnly", [](const MemberDerived& d) { return d._backing * 2; }, nullptr);
+        .Property<int>(
+            "readOnly", [](const MemberDerived& d) { return d._backing * 2; }, nullptr);
 }
 
 class ExtensionsMembersTest : public KfTest::EngineFixture
@@ -55,9 +56,9 @@ protected:
 
 TEST_F(ExtensionsMembersTest, AncestorMembersWinAndFieldsComeBeforeProperties)
 {
-    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "shared"), 1);     // the base's "shared", not the lower one
-    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "label"), "x");    // the field, not the property
-    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "readOnly"), 10);  // properties are reached too
+    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "shared"), 1);    // the base's "shared", not the lower one
+    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "label"), "x");   // the field, not the property
+    EXPECT_EQ(*Ext::GetFieldOrProperty(derived, "readOnly"), 10); // properties are reached too
     EXPECT_FLOAT_EQ(Ext::GetFieldOrProperty(derived, "speed")->get<float>(), 2.5f);
     EXPECT_EQ(Ext::GetFieldOrPropertyType(derived, "list"), "list<int>");
     EXPECT_EQ(Ext::GetArrayOrListElementType("list<int>"), "int");

@@ -1,5 +1,5 @@
-#include "core/extensions/ExtensionsInvoke.h"
 #include "core/extensions/ExtensionsScene.h"
+#include "core/extensions/ExtensionsInvoke.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/time/Time.h"
@@ -20,7 +20,10 @@ public:
     void Tick() { frames.push_back(Orvel::Time::frameCount()); }
     std::vector<int> frames;
 };
-ORVEL_REGISTER_TYPE(Ticker, Orvel::Behaviour) { type.Method("Tick", &Ticker::Tick); }
+ORVEL_REGISTER_TYPE(Ticker, Orvel::Behaviour)
+{
+    type.Method("Tick", &Ticker::Tick);
+}
 
 class ExtensionsSceneTest : public KfTest::EngineFixture
 {

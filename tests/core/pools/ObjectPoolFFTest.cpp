@@ -30,7 +30,8 @@ class ObjectPoolFFTest : public ::testing::Test
 protected:
     ObjectPoolFF<Line*>::DInternalAlloc Maker()
     {
-        return [this] {
+        return [this]
+        {
             lines.push_back(std::make_unique<Line>(static_cast<int>(lines.size()) + 1));
             return lines.back().get();
         };
@@ -69,8 +70,8 @@ TEST_F(ObjectPoolFFTest, FreeingWhatIsNotActiveHereIsRefusedWithAnError)
         Line* obj;
     };
     ASSERT_TRUE(first.Free(mine));
-    for (const Case& c : {Case{"double free", mine}, Case{"active in another pool", theirs},
-                          Case{"never pooled", &idle}})
+    for (const Case& c :
+         {Case{"double free", mine}, Case{"active in another pool", theirs}, Case{"never pooled", &idle}})
     {
         KfTest::LogCapture log;
         EXPECT_FALSE(first.Free(c.obj)) << c.what;
@@ -86,7 +87,8 @@ TEST_F(ObjectPoolFFTest, AnElementAlreadyPooledOrNoneIsNotTakenIn)
     ObjectPoolFF<Line*> first(1, Maker(), nullptr);
     Line* shared = lines.front().get();
     KfTest::LogCapture log;
-    ObjectPoolFF<Line*> second(2, [&] { return shared; }, nullptr);
+    ObjectPoolFF<Line*> second(
+        2, [&] { return shared; }, nullptr);
     EXPECT_EQ(second.Size(), 0);
     ObjectPoolFF<Line*> third(2, nullptr, nullptr);
     EXPECT_EQ(third.Size(), 0);

@@ -26,7 +26,8 @@ protected:
     {
         return std::make_unique<ObjectPool<Item*>>(
             size, [this] { return new Item{++made}; },
-            [this](Item* item) {
+            [this](Item* item)
+            {
                 released.push_back(item->id);
                 delete item;
             });
@@ -163,8 +164,8 @@ TEST_F(ObjectPoolTest, DoubleFreeAndForeignElementsAreRefusedWithOneWarning)
         int warnings;
     };
     ASSERT_TRUE(pool->Free(a));
-    for (const Case& c : {Case{"double free", a, 1}, Case{"not from this pool", &stranger, 1},
-                          Case{"none", nullptr, 0}})
+    for (const Case& c :
+         {Case{"double free", a, 1}, Case{"not from this pool", &stranger, 1}, Case{"none", nullptr, 0}})
     {
         KfTest::LogCapture log;
         EXPECT_FALSE(pool->Free(c.obj)) << c.what;
@@ -180,15 +181,16 @@ TEST(ObjectPoolDefaultsTest, MissingFunctionsMakeNoneElementsAndReleaseNothing)
     EXPECT_EQ(pool.Size(), 2);
     EXPECT_EQ(pool.Allocate(), nullptr); // a none element, handed out all the same
     EXPECT_EQ(pool.ActiveCount(), 1);
-    EXPECT_FALSE(pool.Free(nullptr));   // none is never freed by value ...
-    EXPECT_EQ(pool.FreeOldest(), 1);    // ... only from the active list
+    EXPECT_FALSE(pool.Free(nullptr)); // none is never freed by value ...
+    EXPECT_EQ(pool.FreeOldest(), 1);  // ... only from the active list
     EXPECT_TRUE(pool.Size(0));
 }
 
 TEST(ObjectPoolDefaultsTest, NegativeSizeIsRefused)
 {
     KfTest::LogCapture log;
-    ObjectPool<std::string> pool(2, [] { return std::string("x"); }, nullptr);
+    ObjectPool<std::string> pool(
+        2, [] { return std::string("x"); }, nullptr);
     EXPECT_FALSE(pool.Size(-1));
     EXPECT_EQ(pool.Size(), 2);
     EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1);

@@ -23,14 +23,18 @@ class PoolItem : public Orvel::Behaviour
 public:
     Orvel::Ref<Orvel::GameObject> target;
 };
-ORVEL_REGISTER_TYPE(PoolItem, Orvel::Behaviour) { type.Field("target", &PoolItem::target); }
+ORVEL_REGISTER_TYPE(PoolItem, Orvel::Behaviour)
+{
+    type.Field("target", &PoolItem::target);
+}
 
 Orvel::TemplateRef MakeTemplate(const std::string& name, bool broken = false)
 {
     const std::string target = broken ? R"(,"target":"NoSuchObject")" : "";
-    return Orvel::TemplateAsset::FromJson(
-        nlohmann::json::parse(R"({"name":")" + name + R"(","components":[{"type":"PoolItem")" + target + "}]}"),
-        name);
+    return Orvel::TemplateAsset::FromJson(nlohmann::json::parse(R"({"name":")" + name +
+                                                                R"(","components":[{"type":"PoolItem")" +
+                                                                target + "}]}"),
+                                          name);
 }
 
 // A pool object "Pool" with templates A and B, and a record of the pool's events.
@@ -42,8 +46,10 @@ protected:
     PrefabPool* MakePool(PrefabPool::Settings settings, bool initialise = true)
     {
         PrefabPool* pool = scene().CreateObject("Pool")->AddComponent<PrefabPool>();
-        pool->_OnSetInstanceStateAllocated().Add([this](Orvel::GameObject* g) { events.push_back("alloc:" + Key(g)); });
-        pool->_OnSetInstanceStateFree().Add([this](Orvel::GameObject* g) { events.push_back("free:" + Key(g)); });
+        pool->_OnSetInstanceStateAllocated().Add([this](Orvel::GameObject* g)
+                                                 { events.push_back("alloc:" + Key(g)); });
+        pool->_OnSetInstanceStateFree().Add([this](Orvel::GameObject* g)
+                                            { events.push_back("free:" + Key(g)); });
         pool->Configure(settings);
         if (initialise)
             pool->Initialize();
@@ -100,15 +106,13 @@ TEST_F(PrefabPoolTest, PoliciesWhenEveryInstanceIsActive)
     struct Case
     {
         Policy policy;
-        int sizeAfter;      // instances once the extra allocation ran
-        int resultIndex;    // which instance the extra allocation returns (-1: none)
+        int sizeAfter;   // instances once the extra allocation ran
+        int resultIndex; // which instance the extra allocation returns (-1: none)
         bool canGrow, canReuse;
     };
     const Case cases[] = {
-        {Policy::FAIL, 4, -1, false, false},
-        {Policy::USE_OLDEST, 4, 0, false, true},
-        {Policy::GROW_BY_ONE, 5, 4, true, false},
-        {Policy::GROW_BY_ORIG, 8, 4, true, false},
+        {Policy::FAIL, 4, -1, false, false},      {Policy::USE_OLDEST, 4, 0, false, true},
+        {Policy::GROW_BY_ONE, 5, 4, true, false}, {Policy::GROW_BY_ORIG, 8, 4, true, false},
         {Policy::GROW_DOUBLE, 8, 4, true, false},
     };
     for (const Case& c : cases)
@@ -126,7 +130,8 @@ TEST_F(PrefabPoolTest, PoliciesWhenEveryInstanceIsActive)
         // Grown instances are copies of instances 0, 1, 2, ... in turn.
         for (int i = 4; i < c.sizeAfter; ++i)
             EXPECT_EQ(pool->_pInstances()[i]->Name(), pool->_pInstances()[i - 4]->Name());
-        EXPECT_EQ(pool->_pActiveCount(), c.resultIndex < 0 ? 4 : 5 - (c.policy == Policy::USE_OLDEST ? 1 : 0));
+        EXPECT_EQ(pool->_pActiveCount(),
+                  c.resultIndex < 0 ? 4 : 5 - (c.policy == Policy::USE_OLDEST ? 1 : 0));
         EXPECT_EQ(log.Count("- Has grown 1 times; currSize=" + std::to_string(c.sizeAfter) + ", origSize=4"),
                   c.canGrow ? 1 : 0);
         pool->gameObject().SetName("Done");
@@ -169,7 +174,8 @@ TEST_F(PrefabPoolTest, GrowingWithNothingToCopyGivesNone)
     s._prefabs = {{MakeTemplate("Broken", true), 2}, {Orvel::TemplateRef(), 3}};
     PrefabPool* pool = MakePool(s);
     EXPECT_EQ(pool->_pOrigInstanceCount(), 0);
-    EXPECT_EQ(log.Count("[PrefabPool:Pool] Failed to instantiate instance 0 from prefab 'Broken'"), 2) << log.Dump();
+    EXPECT_EQ(log.Count("[PrefabPool:Pool] Failed to instantiate instance 0 from prefab 'Broken'"), 2)
+        << log.Dump();
     EXPECT_EQ(pool->AllocateFromPool(), nullptr);
     EXPECT_EQ(pool->_pInstances().size(), 0u);
 }
@@ -186,7 +192,8 @@ TEST_F(PrefabPoolTest, ReturningWhatIsNotActiveHereIsRefused)
         const char* what;
         Orvel::GameObject* obj;
     };
-    for (const Case& c : {Case{"double return", instance}, Case{"foreign object", stranger}, Case{"none", nullptr}})
+    for (const Case& c :
+         {Case{"double return", instance}, Case{"foreign object", stranger}, Case{"none", nullptr}})
     {
         KfTest::LogCapture log;
         EXPECT_FALSE(pool->Destroy(c.obj)) << c.what;
@@ -337,7 +344,8 @@ protected:
         std::filesystem::create_directories(_dir / "templates");
         Orvel::AssetPaths::SetRoot(_dir.string());
         Orvel::TemplateAsset::ClearCache();
-        std::ofstream(_dir / "templates" / "coin.json") << R"({"name":"Coin","components":[{"type":"PoolItem"}]})";
+        std::ofstream(_dir / "templates" / "coin.json")
+            << R"({"name":"Coin","components":[{"type":"PoolItem"}]})";
     }
     ~PrefabPoolSceneFileTest() override
     {
