@@ -32,7 +32,7 @@ const char* CommandLine::Usage()
            "  --seed N            seed of the random generator (default 1)\n"
            "  --data-dir DIR      folder for saved progress and logs (default $XDG_DATA_HOME/kingfall)\n"
            "  --assets DIR        the assets folder (default: the installed assets)\n"
-           "  --scene PATH        the first scene, an asset path (default scenes/game.json)\n"
+           "  --scene PATH        the first scene, an asset path (default scenes/boot.json)\n"
            "  --screenshot FILE   save a PNG of a frame and exit (with --at-frame N, default 1)\n"
            "  --at-frame N        the frame for --screenshot\n"
            "  --window WxH        window size in pixels (default 540x960)\n";

@@ -16,7 +16,7 @@ struct CommandLine
     std::uint64_t seed = 1;
     std::string dataDir;
     std::string assetsDir;
-    std::string scene = "scenes/game.json";
+    std::string scene = "scenes/boot.json";
     std::string screenshot;
     int atFrame = -1;
     int windowWidth = 540;

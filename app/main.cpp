@@ -1,10 +1,13 @@
 // kingfall: the game's executable. Parses the command line, starts the engine (windowed or headless),
 // loads the first scene and runs the main loop until a limit is reached or the window closes.
 
+#include "app/BootServices.h"
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
@@ -34,6 +37,12 @@ int main(int argc, char** argv)
                              "self-playing demo without a window\n");
         return 1;
     }
+
+    Orvel::Paths::Settings paths;
+    paths.persistentData = cmd.dataDir;
+    if (!cmd.assetsDir.empty())
+        paths.streamingAssets = cmd.assetsDir;
+    Orvel::Paths::Configure(paths);
 
     Orvel::EngineSettings settings;
     settings.seed = cmd.seed;
@@ -68,6 +77,7 @@ int main(int argc, char** argv)
         ++frame;
         summary.Collect();
     }
+    Orvel::Prefs::Save();
     summary.Print(stdout);
-    return 0;
+    return SceneLoadService::_sFailed ? 2 : 0;
 }

@@ -16,7 +16,8 @@ constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 32;
 std::vector<void*>& FreeList(std::size_t cls)
 {
-    static std::vector<void*> lists[kClasses];
+    // Never destroyed: frames may be returned during static destruction, and the blocks stay reachable.
+    static auto* lists = new std::vector<void*>[kClasses];
     return lists[cls];
 }
 } // namespace

@@ -1,0 +1,109 @@
+// Runs the kingfall executable headless, as a script or CI would, and reads what it prints.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    std::string output; // standard output and error together
+};
+
+RunResult RunKingfall(const std::string& arguments)
+{
+    const std::string command = std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string LastLine(const std::string& text)
+{
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    const auto pos = trimmed.rfind('\n');
+    return pos == std::string::npos ? trimmed : trimmed.substr(pos + 1);
+}
+
+class KingfallRunTest : public ::testing::Test
+{
+protected:
+    KingfallRunTest()
+    {
+        _dataDir = std::filesystem::temp_directory_path() /
+                   ("kf_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_dataDir);
+    }
+    ~KingfallRunTest() override { std::filesystem::remove_all(_dataDir); }
+    std::filesystem::path _dataDir;
+};
+
+TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummaryLine)
+{
+    const RunResult run = RunKingfall("--headless --frames 600 --data-dir " + _dataDir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string last = LastLine(run.output);
+    EXPECT_EQ(last.rfind("kingfall: frames=600 score=", 0), 0u) << last;
+    for (const char* field : {" best=", " level=", " zones_completed=", " states="})
+        EXPECT_NE(last.find(field), std::string::npos) << last;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Game Scene'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;
+}
+
+struct BadRun
+{
+    const char* name;
+    const char* arguments;
+    int exitCode;
+    const char* message;
+};
+
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
+
+class KingfallBadRunTest : public KingfallRunTest, public ::testing::WithParamInterface<BadRun>
+{
+};
+
+TEST_P(KingfallBadRunTest, ExitsWithAClearMessage)
+{
+    const BadRun& c = GetParam();
+    const RunResult run = RunKingfall(std::string(c.arguments) + " --data-dir " + _dataDir.string());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KingfallBadRunTest,
+    ::testing::Values(BadRun{"missing_scene", "--headless --scene scenes/none.json", 2, "cannot load the scene"},
+                      BadRun{"missing_assets", "--headless --assets /nonexistent/kf", 2, "does not exist"},
+                      BadRun{"bad_number", "--headless --frames ten", 2, "--frames needs a whole number"},
+                      BadRun{"unknown_flag", "--headless --fly", 2, "unknown option '--fly'"},
+                      BadRun{"bad_window", "--window 10x", 2, "--window needs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KingfallRunTest, HelpListsTheFlags)
+{
+    const RunResult run = RunKingfall("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed",
+                             "--data-dir", "--screenshot", "--at-frame", "--window"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+} // namespace
