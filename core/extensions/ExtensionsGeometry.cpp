@@ -1,5 +1,7 @@
 #include "core/extensions/ExtensionsGeometry.h"
 
+#include "core/math/MathHelper.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,21 +9,6 @@ namespace KorvaEngine::Extensions
 {
 namespace
 {
-// Wraps value into [min, max). Stands in for the math library's Wrap until the two are joined.
-float WrapInto(float value, float min, float max)
-{
-    const float range = max - min;
-    if (!std::isfinite(value))
-        return value;
-    if (!(range > 0.0f))
-        return min;
-    float offset = std::fmod(value - min, range);
-    if (offset < 0.0f)
-        offset += range;
-    // Rounding can land exactly on max after adding the range back.
-    return offset >= range ? min : min + offset;
-}
-
 int ChannelByte(float channel)
 {
     const float scaled = channel * 255.0f;
@@ -53,7 +40,8 @@ Rect Combine(const Rect& thisRect, const Rect& otherRect)
 
 glm::vec3 WrapAngles(const glm::vec3& v)
 {
-    return {WrapInto(v.x, -180.0f, 180.0f), WrapInto(v.y, -180.0f, 180.0f), WrapInto(v.z, -180.0f, 180.0f)};
+    return {MathHelper::Wrap(v.x, -180.0f, 180.0f), MathHelper::Wrap(v.y, -180.0f, 180.0f),
+            MathHelper::Wrap(v.z, -180.0f, 180.0f)};
 }
 
 } // namespace KorvaEngine::Extensions
