@@ -71,9 +71,9 @@ struct MethodInfo
     std::function<void(void* instance)> call;
     MethodArg arg = MethodArg::None;
     /// Set for methods taking a component.
-    std::function<void(void* instance, Component* value)> callWithComponent;
+    std::function<void(void* instance, Component* value)> callWithComponent = {};
     /// Set for methods taking a text.
-    std::function<void(void* instance, const std::string& value)> callWithText;
+    std::function<void(void* instance, const std::string& value)> callWithText = {};
 };
 
 struct TypeInfo
