@@ -46,14 +46,14 @@ template <typename T> nlohmann::json FieldCodec<Ref<T>>::Encode(const Ref<T>& v)
 struct FieldInfo
 {
     std::string name;
-    /// Registered through Property (a getter and a setter) rather than as a data member.
-    bool isProperty = false;
     /// The C++ type's display name ("float", "vec3", "Ref<GameObject>", ...).
     std::string typeName;
     /// Sets the field on an instance (pointer to the registered type); false with err filled on failure.
     std::function<bool(void* instance, const nlohmann::json& value, LoadContext& context, std::string& err)> set;
     /// Reads the field as a JSON value.
     std::function<nlohmann::json(const void* instance)> get;
+    /// Registered through Property (a getter and a setter) rather than as a data member.
+    bool isProperty = false;
 };
 
 /// What a named method takes.
