@@ -110,6 +110,7 @@ void Ball::Init(eBallType type)
 {
     // A pooled ball may come back before the clean-up of its previous launch ran.
     CancelInvoke("CleanUp");
+    _fromPool = true;
     _ballState = eBallState::ON_RUNWAY;
     SetGravity(false);
     if (Orvel::Rigidbody* body = _body.Get())
@@ -134,8 +135,14 @@ void Ball::CleanUp()
 {
     _ballToFollow = nullptr;
     _hitBlock = false;
-    // The ball placed in the scene belongs to no pool: it is only put away.
-    if (!Orvel::TemplatePool::Recycle(&gameObject()))
+    ReturnToPool();
+}
+
+void Ball::ReturnToPool()
+{
+    if (_fromPool)
+        Orvel::TemplatePool::Recycle(&gameObject());
+    else
         gameObject().SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

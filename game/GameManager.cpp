@@ -447,7 +447,7 @@ void GameManager::RemoveAllBalls()
 {
     for (const auto& entry : _balls)
         if (Ball* ball = entry.Get())
-            Orvel::TemplatePool::Recycle(&ball->gameObject());
+            ball->ReturnToPool();
     _balls.clear();
 }
 

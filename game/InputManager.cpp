@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 #include <cmath>

@@ -175,8 +175,17 @@ TEST_F(GameStateTest, ResetPlayerPutsAFreshBallAtTheStartAndClearsTheZone)
     GD::_pauseBeforeShoot = true;
     game()->_hitsPerZone(4);
     game()->_launchesPerZone(5);
-    game()->RemoveAllBalls();
+    game()->AddBall(GD::eBallType::NORMAL);
+    Ball* sceneBall = player();
+    Ball* pooled = game()->_pBalls().back().Get();
+    {
+        KfTest::LogCapture log;
+        game()->RemoveAllBalls();
+        EXPECT_EQ(log.Count(Orvel::LogType::Warning), 0) << log.Dump();
+    }
     EXPECT_TRUE(game()->_pBalls().empty());
+    EXPECT_FALSE(sceneBall->gameObject().ActiveSelf()) << "the ball placed in the scene is put away";
+    EXPECT_FALSE(pooled->gameObject().ActiveInHierarchy()) << "a pooled ball goes back to its pool";
 
     game()->ResetPlayer();
 
