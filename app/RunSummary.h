@@ -2,6 +2,9 @@
 // The one line a headless run ends with, for scripts:
 //   kingfall: frames=<n> score=<n> best=<n> level=<n> zones_completed=<n> states=<state,state,...>
 
+#include "engine/core/Event.h"
+#include "engine/scene/Object.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,10 +13,16 @@ namespace Orvel
 {
 class Engine;
 }
+class GameManager;
 
 class RunSummary
 {
 public:
+    RunSummary() = default;
+    ~RunSummary();
+    RunSummary(const RunSummary&) = delete;
+    RunSummary& operator=(const RunSummary&) = delete;
+
     /// Subscribes to what the run reports (the game's state changes and counters).
     void Attach(Orvel::Engine& engine);
     /// Reads the counters after a frame.
@@ -29,4 +38,6 @@ public:
 
 private:
     Orvel::Engine* _engine = nullptr;
+    Orvel::Ref<GameManager> _subscribed;
+    Orvel::EventId _subscription = 0;
 };

@@ -1,0 +1,187 @@
+#include "app/AutoplayBot.h"
+
+#include "engine/scene/Scene.h"
+#include "game/Ball.h"
+#include "game/GameManager.h"
+#include "game/GlobalDefines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using GD = GameDefines::GlobalDefines;
+constexpr glm::vec2 kRest{270.0f, 300.0f};
+constexpr float kMaxStepPixels = 24.0f;
+constexpr float kLookAhead = 70.0f;
+} // namespace
+
+void AutoplayBot::Press(glm::vec2 at)
+{
+    _pointer = at;
+    _input.PressPointer(at);
+    _held = true;
+}
+
+void AutoplayBot::Release()
+{
+    if (_held)
+        _input.ReleasePointer();
+    _held = false;
+}
+
+float AutoplayBot::SteerTarget(const glm::vec3& ball) const
+{
+    Orvel::Scene* scene = Orvel::Scene::Current();
+    float best = ball.x;
+    float bestDistance = kLookAhead;
+    static std::vector<Orvel::GameObject*> found;
+    for (const char* tag : {"Pickup", "Pickup Explosive"})
+    {
+        found.clear();
+        scene->FindAllWithTag(tag, found);
+        for (Orvel::GameObject* pickup : found)
+        {
+            const glm::vec3 p = pickup->transform().Position();
+            const float ahead = p.z - ball.z;
+            if (ahead > 1.0f && ahead < bestDistance)
+            {
+                bestDistance = ahead;
+                best = p.x;
+            }
+        }
+    }
+    // Obstacles close ahead push the target sideways.
+    found.clear();
+    scene->FindAllWithTag("Obstacle", found);
+    for (Orvel::GameObject* obstacle : found)
+    {
+        const glm::vec3 p = obstacle->transform().Position();
+        const float ahead = p.z - ball.z;
+        if (ahead > 0.0f && ahead < 25.0f && std::abs(p.x - best) < 3.0f)
+            best = p.x + (best >= p.x ? 3.5f : -3.5f);
+    }
+    return std::clamp(best, -13.0f, 13.0f);
+}
+
+float AutoplayBot::AimAngle(const glm::vec3& ball) const
+{
+    static std::vector<Orvel::GameObject*> kings;
+    kings.clear();
+    Orvel::Scene::Current()->FindAllWithTag("King", kings);
+    float bestDistance = 1e9f;
+    float angle = 0.0f;
+    for (Orvel::GameObject* king : kings)
+    {
+        const glm::vec3 k = king->transform().Position();
+        const float dz = k.z - ball.z;
+        if (dz > 0.0f && dz < bestDistance)
+        {
+            bestDistance = dz;
+            angle = glm::degrees(std::atan2(k.x - ball.x, dz));
+        }
+    }
+    return std::clamp(angle, -GameManager::MAX_LAUNCH_ANGLE, GameManager::MAX_LAUNCH_ANGLE);
+}
+
+void AutoplayBot::Steer(GameManager& game)
+{
+    Ball* player = game._pPlayerBall();
+    if (!player || player->_pBallState() != GD::eBallState::ON_RUNWAY)
+        return;
+    if (!_held)
+    {
+        Press(kRest);
+        return;
+    }
+    const glm::vec3 ball = player->transform().Position();
+    const float perPixel = 1.0f / std::max(0.001f, game._pCameraMovementCoef()) + game._pScreenMoveDeltaToWorldCord();
+    float pixels = (SteerTarget(ball) - ball.x) / std::max(1e-4f, perPixel);
+    pixels = std::clamp(pixels, -kMaxStepPixels, kMaxStepPixels);
+    glm::vec2 next = _pointer + glm::vec2(pixels, 0.0f);
+    if (next.x < 20.0f || next.x > 520.0f)
+    {
+        // Out of room: lift and put the finger down again in the middle (the press frame moves nothing).
+        Release();
+        return;
+    }
+    _pointer = next;
+    _input.MovePointer(next);
+}
+
+void AutoplayBot::Aim(GameManager& game)
+{
+    Ball* player = game._pPlayerBall();
+    const glm::vec3 ball = player ? player->transform().Position() : glm::vec3(0.0f);
+    ++_aimFrames;
+    if (_aimFrames == 1)
+    {
+        Release(); // the pause ends at the first fresh press after a release
+        return;
+    }
+    const float angle = AimAngle(ball);
+    if (_aimFrames == 2)
+    {
+        Press(glm::vec2(kRest.x - 5.0f * angle, kRest.y));
+        return;
+    }
+    // Dragging 10 pixels turns the aim 1 degree; hold the finger where the aim points at the king.
+    const glm::vec2 target(kRest.x + 5.0f * angle, kRest.y);
+    if (glm::distance(_pointer, target) > 0.5f)
+    {
+        const glm::vec2 step = glm::clamp(target - _pointer, glm::vec2(-40.0f), glm::vec2(40.0f));
+        _pointer += step;
+        _input.MovePointer(_pointer);
+    }
+}
+
+void AutoplayBot::OnAfterUpdate()
+{
+    GameManager* game = GameManager::_pInstance();
+    if (!game)
+        return;
+    const auto state = game->_pGameState();
+    if (static_cast<int>(state) != _lastState)
+    {
+        _lastState = static_cast<int>(state);
+        _stateFrames = 0;
+    }
+    ++_stateFrames;
+
+    switch (state)
+    {
+    case GD::eGameState::TITLE_SCREEN:
+        if (_stateFrames == 30)
+            Press(kRest);
+        else if (_stateFrames == 31)
+            Release();
+        break;
+    case GD::eGameState::PLAYING:
+    {
+        Ball* player = game->_pPlayerBall();
+        const bool aiming = GD::_pauseBeforeShoot ||
+                            (player && player->_pBallState() != GD::eBallState::ON_RUNWAY &&
+                             player->_pBallState() != GD::eBallState::MOVING_LEVEL);
+        if (aiming)
+        {
+            if (_phase != Phase::Aiming)
+                _aimFrames = 0;
+            _phase = Phase::Aiming;
+            Aim(*game);
+        }
+        else
+        {
+            if (_phase == Phase::Aiming)
+                Release();
+            _phase = Phase::Steering;
+            Steer(*game);
+        }
+        break;
+    }
+    default:
+        _phase = Phase::Idle;
+        Release();
+        break;
+    }
+}
