@@ -49,6 +49,7 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
               ReadNumber(json, "solverIterations", 1.0, 100.0, iterations, err) &&
               ReadNumber(json, "sleepLinearVelocity", 0.0, 1000.0, s.sleepLinearVelocity, err) &&
               ReadNumber(json, "sleepAngularVelocity", 0.0, 1000.0, s.sleepAngularVelocity, err) &&
+              ReadNumber(json, "sleepTime", 0.0, 1000.0, s.sleepTime, err) &&
               ReadNumber(json, "kinematicTeleportDistance", 0.0, 1e9, s.kinematicTeleportDistance, err);
     s.solverIterations = static_cast<int>(iterations);
     if (ok && json.contains("gravity"))

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionConfiguration.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
@@ -13,7 +14,6 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
@@ -38,6 +38,20 @@ btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
 {
     return 0.5f * (a->getRestitution() + b->getRestitution());
 }
+
+/// Wakes every dynamic body whose bounds meet the box.
+struct WakeCallback final : btBroadphaseAabbCallback
+{
+    explicit WakeCallback(const btCollisionObject* skip) : skipped(skip) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object && object != skipped && !object->isStaticOrKinematicObject())
+            object->activate(true);
+        return true;
+    }
+    const btCollisionObject* skipped;
+};
 
 /// The closest hit on the asked layers, remembering which child of a compound shape it was.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
@@ -72,7 +86,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
 
 void PhysicsWorld::Create()
 {
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _configuration = std::make_unique<CollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -175,6 +189,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings)
         _matrix.Set(a, b, false);
     _refilterAll = true;
     _dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    // Bullet keeps the time to fall asleep in one global.
+    gDeactivationTime = settings.sleepTime;
     if (settings.fixedDeltaTime > 0.0f)
         Time::SetFixedDeltaTime(settings.fixedDeltaTime);
     _dynamics->setGravity(ToBt(settings.gravity));
@@ -407,8 +423,20 @@ void PhysicsWorld::AddToBullet(Rigidbody& body)
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body)
 {
+    const btBroadphaseProxy* proxy = body._body->getBroadphaseHandle();
+    const btVector3 low = proxy ? proxy->m_aabbMin : btVector3(0, 0, 0);
+    const btVector3 high = proxy ? proxy->m_aabbMax : btVector3(0, 0, 0);
     _dynamics->removeRigidBody(body._body.get());
     body._inWorld = false;
+    if (proxy)
+        WakeAround(low, high, body._body.get());
+}
+
+void PhysicsWorld::WakeAround(const btVector3& low, const btVector3& high, const btCollisionObject* skip)
+{
+    // What rested on or against the object may have to move now.
+    WakeCallback wake(skip);
+    _broadphase->aabbTest(low, high, wake);
 }
 
 void PhysicsWorld::DropShape(Rigidbody& body)
@@ -430,8 +458,13 @@ void PhysicsWorld::AddToBullet(Collider& collider)
 
 void PhysicsWorld::RemoveFromBullet(Collider& collider)
 {
+    const btBroadphaseProxy* proxy = collider._object->getBroadphaseHandle();
+    const btVector3 low = proxy ? proxy->m_aabbMin : btVector3(0, 0, 0);
+    const btVector3 high = proxy ? proxy->m_aabbMax : btVector3(0, 0, 0);
     _dynamics->removeCollisionObject(collider._object.get());
     collider._inWorld = false;
+    if (proxy && !collider._isTrigger)
+        WakeAround(low, high, collider._object.get());
 }
 
 void PhysicsWorld::RebuildStandAlone(Collider& collider)
@@ -471,9 +504,16 @@ void PhysicsWorld::PlaceStandAlone(Collider& collider)
         collider.Refuse("its object's transform is not finite; the collider stays where it was");
         return;
     }
-    collider._object->setWorldTransform(ToBt(position, rotation));
-    if (collider._inWorld)
-        _dynamics->updateSingleAabb(collider._object.get());
+    btCollisionObject& object = *collider._object;
+    object.setWorldTransform(ToBt(position, rotation));
+    if (!collider._inWorld)
+        return;
+    const bool wakes = !collider._isTrigger && !collider._attached;
+    if (wakes)
+        WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, &object);
+    _dynamics->updateSingleAabb(&object);
+    if (wakes)
+        WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, &object);
 }
 
 void PhysicsWorld::DropJointsOf(const Rigidbody& body)
@@ -485,6 +525,10 @@ void PhysicsWorld::DropJointsOf(const Rigidbody& body)
 
 void PhysicsWorld::RemoveConstraint(Joint& joint)
 {
+    // Bodies that the joint held may fall now.
+    for (Rigidbody* body : {joint._own, joint._other})
+        if (body)
+            body->WakeUp();
     _dynamics->removeConstraint(joint._constraint.get());
     joint._constraint.reset();
     joint._own = nullptr;
@@ -600,6 +644,7 @@ void PhysicsWorld::SyncBodies()
             if (body._inWorld)
                 RemoveFromBullet(body);
             AddToBullet(body);
+            moved = true;
         }
         if (moved)
             body.WakeUp();

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
+class btCollisionObject;
+class btVector3;
 
 namespace Orvel
 {
@@ -31,6 +32,7 @@ class Collider;
 class Joint;
 class DynamicsWorld;
 class CollisionFilter;
+class CollisionConfiguration;
 
 class PhysicsWorld final : public EngineSystem
 {
@@ -121,6 +123,8 @@ private:
     void AddToBullet(Collider& collider);
     void RemoveFromBullet(Collider& collider);
     void RebuildStandAlone(Collider& collider);
+    /// Wakes the dynamic bodies whose bounds meet the box (but not skip).
+    void WakeAround(const btVector3& low, const btVector3& high, const btCollisionObject* skip);
     void PlaceStandAlone(Collider& collider);
     void DropJointsOf(const Rigidbody& body);
     void RemoveConstraint(Joint& joint);
@@ -135,7 +139,7 @@ private:
     PhysicsSettings _settings;
     LayerMatrix _matrix;
     ContactTracker _contacts;
-    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<CollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

@@ -234,13 +234,14 @@ TEST(SettingsFileParseTest, ReadsEveryKey)
     Orvel::PhysicsSettings settings;
     ASSERT_TRUE(Orvel::PhysicsSettings::Parse(
         R"({"gravity": [0, -20, 1], "fixedDeltaTime": 0.01, "solverIterations": 4, "sleepLinearVelocity": 0.5,
-            "sleepAngularVelocity": 0.25, "kinematicTeleportDistance": 2, "ignoreCollisions": [[1, 2], [3, 3]]})",
+            "sleepAngularVelocity": 0.25, "sleepTime": 1.5, "kinematicTeleportDistance": 2, "ignoreCollisions": [[1, 2], [3, 3]]})",
         "ok.json", settings));
     EXPECT_EQ(settings.gravity, glm::vec3(0.0f, -20.0f, 1.0f));
     EXPECT_FLOAT_EQ(settings.fixedDeltaTime, 0.01f);
     EXPECT_EQ(settings.solverIterations, 4);
     EXPECT_FLOAT_EQ(settings.sleepLinearVelocity, 0.5f);
     EXPECT_FLOAT_EQ(settings.sleepAngularVelocity, 0.25f);
+    EXPECT_FLOAT_EQ(settings.sleepTime, 1.5f);
     EXPECT_FLOAT_EQ(settings.kinematicTeleportDistance, 2.0f);
     EXPECT_EQ(settings.ignoreCollisions, (std::vector<std::pair<int, int>>{{1, 2}, {3, 3}}));
 }
