@@ -1,13 +1,14 @@
 // One fixed physics step of a busy scene: balls rolling across a walled floor into stacks of boxes.
-// Counters: the bodies awake, the touching pairs and the heap allocations per step (zero once warm).
+// Counters: the bodies awake and touching pairs at the end, and the heap allocations per step (ours and
+// Bullet's; zero once warm).
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Engine.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,14 +20,8 @@
 
 namespace
 {
+// Heap allocations made through operator new (Bullet's own are counted by BulletMemory).
 std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(size_t size)
-{
-    ++g_allocations;
-    return std::malloc(size);
-}
-void CountedFree(void* p) { std::free(p); }
 } // namespace
 
 void* operator new(std::size_t size)
@@ -112,7 +107,6 @@ int AwakeBodies(const Orvel::Scene& scene)
 
 void BM_PhysicsStep(benchmark::State& state)
 {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
     {
         Orvel::EngineSettings settings;
         settings.fixedDeltaTime = 0.02f;
@@ -125,7 +119,7 @@ void BM_PhysicsStep(benchmark::State& state)
         StartBalls(engine.scene());
         for (int i = 0; i < 10; ++i)
             engine.Step(0.02f);
-        const long before = g_allocations.load();
+        const long before = g_allocations.load() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
         long steps = 0;
         for (auto _ : state)
         {
@@ -133,12 +127,13 @@ void BM_PhysicsStep(benchmark::State& state)
             ++steps;
         }
         state.counters["allocs/step"] =
-            benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps));
+            benchmark::Counter(static_cast<double>(g_allocations.load() +
+                                                   static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
+                               static_cast<double>(steps));
         state.counters["awake"] = AwakeBodies(engine.scene());
         state.counters["touching"] = world->TouchingPairCount();
         state.counters["bodies"] = world->BodyCount();
     }
-    btAlignedAllocSetCustom(nullptr, nullptr);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 } // namespace
