@@ -50,7 +50,7 @@ int ClassOf(std::size_t size)
     return -1;
 }
 
-void* Allocate(std::size_t size)
+[[maybe_unused]] void* Allocate(std::size_t size)
 {
     const int sizeClass = ClassOf(size);
     Pools& pools = ThePools();
@@ -76,7 +76,7 @@ void* Allocate(std::size_t size)
     return raw + kHeader;
 }
 
-void Free(void* memory)
+[[maybe_unused]] void Free(void* memory)
 {
     if (!memory)
         return;

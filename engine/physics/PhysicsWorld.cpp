@@ -242,6 +242,12 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 {
     if (body._world)
         return;
+    for (const auto& component : body.gameObject().Components())
+        if (auto* other = dynamic_cast<Rigidbody*>(component.get()); other && other != &body && other->_world == this)
+        {
+            body.Refuse("its object already has a rigid body; this one is ignored");
+            return;
+        }
     body._world = this;
     body._worldIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&body);

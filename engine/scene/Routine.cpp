@@ -14,10 +14,22 @@ namespace
 // Free lists of routine frames by size class (64-byte steps up to 2 KiB); larger frames use the heap.
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 32;
+struct FrameLists
+{
+    std::vector<void*> lists[kClasses];
+    // The frames kept for reuse go back to the heap at exit.
+    ~FrameLists()
+    {
+        for (auto& list : lists)
+            for (void* p : list)
+                ::operator delete(p);
+    }
+};
+
 std::vector<void*>& FreeList(std::size_t cls)
 {
-    static std::vector<void*> lists[kClasses];
-    return lists[cls];
+    static FrameLists frames;
+    return frames.lists[cls];
 }
 } // namespace
 
