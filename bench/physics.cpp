@@ -135,7 +135,7 @@ void BM_PhysicsStep(benchmark::State& state)
         state.counters["bodies"] = world->BodyCount();
     }
 }
-BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
