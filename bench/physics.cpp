@@ -31,8 +31,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -74,7 +80,8 @@ void BuildScene(Orvel::Scene& scene, int balls)
     {
         const float f = static_cast<float>(i);
         Orvel::GameObject* ball = scene.CreateObject("Ball");
-        ball->transform().SetPosition({-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, -12.0f + 2.4f * static_cast<float>(i / 10)});
+        ball->transform().SetPosition(
+            {-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, -12.0f + 2.4f * static_cast<float>(i / 10)});
         auto* body = ball->AddComponent<Orvel::Rigidbody>();
         body->SetAngularDrag(0.0f);
         ball->AddComponent<Orvel::SphereCollider>()->SetRadius(0.5f);
@@ -91,7 +98,8 @@ void StartBalls(const Orvel::Scene& scene)
         {
             const float f = static_cast<float>(i++);
             const float speed = 3.0f + 5.0f * std::fmod(0.37f * f, 1.0f);
-            o->GetComponent<Orvel::Rigidbody>()->SetVelocity({speed * std::cos(2.4f * f), 0.0f, speed * std::sin(2.4f * f)});
+            o->GetComponent<Orvel::Rigidbody>()->SetVelocity(
+                {speed * std::cos(2.4f * f), 0.0f, speed * std::sin(2.4f * f)});
         }
 }
 
@@ -119,23 +127,24 @@ void BM_PhysicsStep(benchmark::State& state)
         StartBalls(engine.scene());
         for (int i = 0; i < 10; ++i)
             engine.Step(0.02f);
-        const long before = g_allocations.load() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
+        const long before =
+            g_allocations.load() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
         long steps = 0;
         for (auto _ : state)
         {
             engine.Step(0.02f);
             ++steps;
         }
-        state.counters["allocs/step"] =
-            benchmark::Counter(static_cast<double>(g_allocations.load() +
-                                                   static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
-                               static_cast<double>(steps));
+        state.counters["allocs/step"] = benchmark::Counter(
+            static_cast<double>(g_allocations.load() +
+                                static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
+            static_cast<double>(steps));
         state.counters["awake"] = AwakeBodies(engine.scene());
         state.counters["touching"] = world->TouchingPairCount();
         state.counters["bodies"] = world->BodyCount();
     }
 }
-BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 } // namespace
 
 BENCHMARK_MAIN();

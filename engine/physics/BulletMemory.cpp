@@ -95,7 +95,8 @@ int ClassOf(std::size_t size)
 }
 
 #if !defined(ORVEL_BULLET_PLAIN_HEAP)
-const bool g_installed = [] {
+const bool g_installed = []
+{
     btAlignedAllocSetCustom(&Allocate, &Free);
     return true;
 }();
@@ -111,6 +112,9 @@ std::uint64_t BulletMemory::SystemAllocations()
     return pools.systemAllocations;
 }
 
-bool BulletMemory::Pooled() { return g_installed; }
+bool BulletMemory::Pooled()
+{
+    return g_installed;
+}
 
 } // namespace Orvel

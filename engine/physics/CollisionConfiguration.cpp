@@ -15,7 +15,7 @@ CollisionConfiguration::CollisionConfiguration()
 }
 
 btCollisionAlgorithmCreateFunc* CollisionConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
-                                                                                         int proxyType1)
+                                                                                        int proxyType1)
 {
     if (_useSphereBox && proxyType0 == SPHERE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE)
         return &_sphereBox;

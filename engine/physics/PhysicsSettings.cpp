@@ -10,7 +10,8 @@ namespace Orvel
 {
 namespace
 {
-bool ReadNumber(const nlohmann::json& json, const char* key, double low, double high, float& out, std::string& err)
+bool ReadNumber(const nlohmann::json& json, const char* key, double low, double high, float& out,
+                std::string& err)
 {
     if (!json.contains(key))
         return true;

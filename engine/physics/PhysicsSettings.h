@@ -2,8 +2,8 @@
 // The physics settings of a project: gravity, the fixed step, the solver, sleeping and which layers do
 // not collide. Read from a JSON settings file in the assets folder (settings/physics.json):
 //   {"gravity": [0, -9.81, 0], "fixedDeltaTime": 0.02, "solverIterations": 10,
-//    "sleepLinearVelocity": 0.1, "sleepAngularVelocity": 0.1, "sleepTime": 0.5, "kinematicTeleportDistance": 5,
-//    "ignoreCollisions": [[8, 9]]}
+//    "sleepLinearVelocity": 0.1, "sleepAngularVelocity": 0.1, "sleepTime": 0.5, "kinematicTeleportDistance":
+//    5, "ignoreCollisions": [[8, 9]]}
 // Every key is optional; a missing key keeps the default.
 
 #include <glm/glm.hpp>

@@ -80,9 +80,15 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
 // ---------------------------------------------------------------------------------------------------------
 // Lifetime
 
-PhysicsWorld::PhysicsWorld() : _readProjectFile(true) { Create(); }
+PhysicsWorld::PhysicsWorld() : _readProjectFile(true)
+{
+    Create();
+}
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) { Create(); }
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings)
+{
+    Create();
+}
 
 void PhysicsWorld::Create()
 {
@@ -133,7 +139,10 @@ PhysicsWorld::~PhysicsWorld()
         g_instance = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Instance() { return g_instance; }
+PhysicsWorld* PhysicsWorld::Instance()
+{
+    return g_instance;
+}
 
 void PhysicsWorld::OnAttach(Engine& engine)
 {
@@ -243,7 +252,8 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     if (body._world)
         return;
     for (const auto& component : body.gameObject().Components())
-        if (auto* other = dynamic_cast<Rigidbody*>(component.get()); other && other != &body && other->_world == this)
+        if (auto* other = dynamic_cast<Rigidbody*>(component.get());
+            other && other != &body && other->_world == this)
         {
             body.Refuse("its object already has a rigid body; this one is ignored");
             return;
@@ -412,7 +422,10 @@ void PhysicsWorld::ColliderChanged(Collider& collider)
         collider._objectDirty = true;
 }
 
-void PhysicsWorld::ColliderKindChanging(Collider& collider) { Detach(collider); }
+void PhysicsWorld::ColliderKindChanging(Collider& collider)
+{
+    Detach(collider);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullet membership
@@ -456,7 +469,8 @@ void PhysicsWorld::AddToBullet(Collider& collider)
 {
     collider._proxy.layer = collider.gameObject().Layer();
     collider._syncedLayerVersion = collider.gameObject().LayerVersion();
-    _dynamics->addCollisionObject(collider._object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    _dynamics->addCollisionObject(collider._object.get(), btBroadphaseProxy::AllFilter,
+                                  btBroadphaseProxy::AllFilter);
     // Static objects sleep (nothing wakes them); triggers carried by a body stay awake with it.
     collider._object->forceActivationState(collider._attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     collider._inWorld = true;
@@ -619,7 +633,8 @@ void PhysicsWorld::SyncBodies()
             const glm::quat rotation = t.Rotation();
             if (!IsFinite(position) || !IsUsableRotation(rotation))
             {
-                body.Refuse("refused a transform that is not finite; the object is put back where its body is");
+                body.Refuse(
+                    "refused a transform that is not finite; the object is put back where its body is");
                 const btTransform& pose = body._body->getWorldTransform();
                 t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
             }
@@ -726,8 +741,8 @@ void PhysicsWorld::PullPoses()
 // ---------------------------------------------------------------------------------------------------------
 // Queries
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           std::uint32_t layerMask, bool hitTriggers)
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, bool hitTriggers)
 {
     if (!IsFinite(origin) || !IsFinite(direction) || glm::length(direction) < 1e-6f || !(maxDistance > 0.0f))
         return false;
@@ -747,8 +762,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.rigidbody = proxy ? proxy->body : nullptr;
     hit.collider = nullptr;
     if (proxy)
-        hit.collider = proxy->collider ? proxy->collider
-                                       : (proxy->body ? proxy->body->ColliderAt(callback.childIndex) : nullptr);
+        hit.collider = proxy->collider
+                           ? proxy->collider
+                           : (proxy->body ? proxy->body->ColliderAt(callback.childIndex) : nullptr);
     return true;
 }
 

@@ -83,8 +83,8 @@ public:
     /// The nearest collider along the ray within maxDistance on the layers of layerMask (triggers only
     /// when asked); false when nothing is hit or the ray is not finite.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = kAllLayers,
-                 bool hitTriggers = false);
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
     /// Bodies registered (active and enabled).
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     /// Collider pairs touching after the last step.

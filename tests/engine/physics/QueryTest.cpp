@@ -30,7 +30,8 @@ TEST_F(QueryTest, RaycastFindsTheNearestColliderOnTheAskedLayers)
     EXPECT_EQ(hit.rigidbody, &BodyOf(far));
     EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
 
-    ASSERT_TRUE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, hit, 100.0f, Orvel::Physics::kAllLayers, true));
+    ASSERT_TRUE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, hit, 100.0f,
+                                        Orvel::Physics::kAllLayers, true));
     EXPECT_EQ(hit.collider->gameObject().Name(), "Ghost");
 
     EXPECT_FALSE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, 4.0f)) << "too short";
@@ -44,7 +45,8 @@ TEST_F(QueryTest, RaycastNamesTheChildColliderOfACompoundBody)
     root->AddComponent<Orvel::Rigidbody>()->SetUseGravity(false);
     for (float z : {4.0f, 8.0f})
     {
-        Orvel::GameObject* part = scene().CreateObject("Part" + std::to_string(static_cast<int>(z)), &root->transform());
+        Orvel::GameObject* part =
+            scene().CreateObject("Part" + std::to_string(static_cast<int>(z)), &root->transform());
         part->transform().SetLocalPosition({0.0f, 0.0f, z});
         part->AddComponent<Orvel::BoxCollider>();
     }

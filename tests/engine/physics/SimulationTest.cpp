@@ -90,7 +90,10 @@ struct SupportChange
     void (*change)(Orvel::GameObject& floor);
 };
 
-void PrintTo(const SupportChange& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SupportChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SleepingBodyTest : public PhysicsFixture, public ::testing::WithParamInterface<SupportChange>
 {
@@ -111,12 +114,17 @@ TEST_P(SleepingBodyTest, WakesWhenWhatItRestsOnGoesAway)
 INSTANTIATE_TEST_SUITE_P(
     Table, SleepingBodyTest,
     ::testing::Values(SupportChange{"deactivated", [](Orvel::GameObject& f) { f.SetActive(false); }},
-                      SupportChange{"collider_disabled",
-                                    [](Orvel::GameObject& f) { f.GetComponent<Orvel::BoxCollider>()->SetEnabled(false); }},
-                      SupportChange{"moved_down", [](Orvel::GameObject& f) { f.transform().Translate({0.0f, -3.0f, 0.0f}); }},
-                      SupportChange{"made_a_trigger",
-                                    [](Orvel::GameObject& f) { f.GetComponent<Orvel::BoxCollider>()->SetTrigger(true); }},
-                      SupportChange{"moved_to_another_layer", [](Orvel::GameObject& f) {
+                      SupportChange{"collider_disabled", [](Orvel::GameObject& f)
+                                    { f.GetComponent<Orvel::BoxCollider>()->SetEnabled(false); }},
+                      SupportChange{"moved_down",
+                                    [](Orvel::GameObject& f) {
+                                        f.transform().Translate({0.0f, -3.0f, 0.0f});
+                                    }},
+                      SupportChange{"made_a_trigger", [](Orvel::GameObject& f)
+                                    { f.GetComponent<Orvel::BoxCollider>()->SetTrigger(true); }},
+                      SupportChange{"moved_to_another_layer",
+                                    [](Orvel::GameObject& f)
+                                    {
                                         f.SetLayer(4);
                                         Orvel::Physics::SetLayerCollision(4, 0, false);
                                     }}),
