@@ -47,7 +47,8 @@ float BoxCollider::InnerRadius(const glm::vec3& scale) const
 ORVEL_REGISTER_TYPE(BoxCollider, Collider)
 {
     type.Property<glm::vec3>(
-        "size", [](const BoxCollider& c) { return c.Size(); }, [](BoxCollider& c, glm::vec3 v) { c.SetSize(v); });
+        "size", [](const BoxCollider& c) { return c.Size(); },
+        [](BoxCollider& c, glm::vec3 v) { c.SetSize(v); });
 }
 
 } // namespace Orvel

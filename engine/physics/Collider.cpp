@@ -11,7 +11,10 @@
 namespace Orvel
 {
 
-Collider::Collider() { _proxy.collider = this; }
+Collider::Collider()
+{
+    _proxy.collider = this;
+}
 
 Collider::~Collider()
 {

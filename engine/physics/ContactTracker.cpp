@@ -57,9 +57,9 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher, const DynamicsWor
     _current.clear();
 
     // A pair found by several manifolds is reported once, in the order it was first found.
-    std::sort(_events.begin(), _events.end(), [](const PendingEvent& a, const PendingEvent& b) {
-        return a.key != b.key ? a.key < b.key : a.order < b.order;
-    });
+    std::sort(_events.begin(), _events.end(),
+              [](const PendingEvent& a, const PendingEvent& b)
+              { return a.key != b.key ? a.key < b.key : a.order < b.order; });
     _events.erase(std::unique(_events.begin(), _events.end(),
                               [](const PendingEvent& a, const PendingEvent& b) { return a.key == b.key; }),
                   _events.end());
@@ -108,7 +108,10 @@ void ContactTracker::Consider(const btPersistentManifold& manifold, bool predict
     event.colliderB = cb;
     event.bodyA = pa->body;
     event.bodyB = pb->body;
-    event.point = 0.5f * (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB()));
+    // A predicted contact's first point is the fast body's centre; its second is where it will touch.
+    event.point = predictive
+                      ? ToGlm(point.getPositionWorldOnB())
+                      : 0.5f * (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB()));
     event.normal = ToGlm(point.m_normalWorldOnB);
     const glm::vec3 va = pa->body ? pa->body->StepVelocityAt(event.point) : glm::vec3(0.0f);
     const glm::vec3 vb = pb->body ? pb->body->StepVelocityAt(event.point) : glm::vec3(0.0f);

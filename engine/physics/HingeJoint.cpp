@@ -48,7 +48,10 @@ float HingeJoint::Angle() const
     return hinge ? glm::degrees(const_cast<btHingeConstraint*>(hinge)->getHingeAngle()) : 0.0f;
 }
 
-glm::quat HingeJoint::FrameRotation() const { return glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), _axis); }
+glm::quat HingeJoint::FrameRotation() const
+{
+    return glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), _axis);
+}
 
 std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& own, btRigidBody& other,
                                                                 const btTransform& frameInOwn,
@@ -65,7 +68,8 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& own
 ORVEL_REGISTER_TYPE(HingeJoint, Joint)
 {
     type.Property<glm::vec3>(
-            "axis", [](const HingeJoint& j) { return j.Axis(); }, [](HingeJoint& j, glm::vec3 v) { j.SetAxis(v); })
+            "axis", [](const HingeJoint& j) { return j.Axis(); },
+            [](HingeJoint& j, glm::vec3 v) { j.SetAxis(v); })
         .Field("useLimits", &HingeJoint::_useLimits)
         .Field("minAngle", &HingeJoint::_minAngle)
         .Field("maxAngle", &HingeJoint::_maxAngle);

@@ -31,7 +31,10 @@ void Joint::OnDisabled()
         _world->RemoveJoint(*this);
 }
 
-Rigidbody* Joint::ConnectedBody() const { return _connectedBody.Get(); }
+Rigidbody* Joint::ConnectedBody() const
+{
+    return _connectedBody.Get();
+}
 
 void Joint::SetConnectedBody(Rigidbody* body)
 {
@@ -57,13 +60,17 @@ void Joint::SetEnableCollision(bool enable)
     Changed();
 }
 
-void Joint::Changed() { _dirty = true; }
+void Joint::Changed()
+{
+    _dirty = true;
+}
 
 ORVEL_REGISTER_TYPE(Joint, Component)
 {
     type.Field("connectedBody", &Joint::_connectedBody)
         .Property<glm::vec3>(
-            "anchor", [](const Joint& j) { return j.Anchor(); }, [](Joint& j, glm::vec3 v) { j.SetAnchor(v); })
+            "anchor", [](const Joint& j) { return j.Anchor(); },
+            [](Joint& j, glm::vec3 v) { j.SetAnchor(v); })
         .Property<bool>(
             "enableCollision", [](const Joint& j) { return j.EnableCollision(); },
             [](Joint& j, bool v) { j.SetEnableCollision(v); });

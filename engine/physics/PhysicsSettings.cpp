@@ -10,7 +10,8 @@ namespace Orvel
 {
 namespace
 {
-bool ReadNumber(const nlohmann::json& json, const char* key, double low, double high, float& out, std::string& err)
+bool ReadNumber(const nlohmann::json& json, const char* key, double low, double high, float& out,
+                std::string& err)
 {
     if (!json.contains(key))
         return true;
@@ -49,6 +50,7 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
               ReadNumber(json, "solverIterations", 1.0, 100.0, iterations, err) &&
               ReadNumber(json, "sleepLinearVelocity", 0.0, 1000.0, s.sleepLinearVelocity, err) &&
               ReadNumber(json, "sleepAngularVelocity", 0.0, 1000.0, s.sleepAngularVelocity, err) &&
+              ReadNumber(json, "sleepTime", 0.0, 1000.0, s.sleepTime, err) &&
               ReadNumber(json, "kinematicTeleportDistance", 0.0, 1e9, s.kinematicTeleportDistance, err);
     s.solverIterations = static_cast<int>(iterations);
     if (ok && json.contains("gravity"))

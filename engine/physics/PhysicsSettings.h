@@ -2,8 +2,8 @@
 // The physics settings of a project: gravity, the fixed step, the solver, sleeping and which layers do
 // not collide. Read from a JSON settings file in the assets folder (settings/physics.json):
 //   {"gravity": [0, -9.81, 0], "fixedDeltaTime": 0.02, "solverIterations": 10,
-//    "sleepLinearVelocity": 0.1, "sleepAngularVelocity": 0.1, "kinematicTeleportDistance": 5,
-//    "ignoreCollisions": [[8, 9]]}
+//    "sleepLinearVelocity": 0.1, "sleepAngularVelocity": 0.1, "sleepTime": 0.5, "kinematicTeleportDistance":
+//    5, "ignoreCollisions": [[8, 9]]}
 // Every key is optional; a missing key keeps the default.
 
 #include <glm/glm.hpp>
@@ -24,9 +24,11 @@ struct PhysicsSettings
     /// Seconds of one physics step given to the engine's clock; 0 keeps the engine's own.
     float fixedDeltaTime = 0.0f;
     int solverIterations = 10;
-    /// A body slower than both thresholds (units and radians per second) for two seconds falls asleep.
+    /// A body slower than both thresholds (units and radians per second) for sleepTime seconds falls
+    /// asleep (and costs nothing until something touches it or game code writes to it).
     float sleepLinearVelocity = 0.1f;
     float sleepAngularVelocity = 0.1f;
+    float sleepTime = 0.5f;
     /// A kinematic body whose transform jumps farther than this in one step is teleported there
     /// instead of swept (it then pushes nothing on its way).
     float kinematicTeleportDistance = 5.0f;

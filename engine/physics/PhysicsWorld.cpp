@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionConfiguration.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
@@ -13,7 +14,6 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
@@ -38,6 +38,20 @@ btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
 {
     return 0.5f * (a->getRestitution() + b->getRestitution());
 }
+
+/// Wakes every dynamic body whose bounds meet the box.
+struct WakeCallback final : btBroadphaseAabbCallback
+{
+    explicit WakeCallback(const btCollisionObject* skip) : skipped(skip) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object && object != skipped && !object->isStaticOrKinematicObject())
+            object->activate(true);
+        return true;
+    }
+    const btCollisionObject* skipped;
+};
 
 /// The closest hit on the asked layers, remembering which child of a compound shape it was.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
@@ -66,13 +80,19 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
 // ---------------------------------------------------------------------------------------------------------
 // Lifetime
 
-PhysicsWorld::PhysicsWorld() : _readProjectFile(true) { Create(); }
+PhysicsWorld::PhysicsWorld() : _readProjectFile(true)
+{
+    Create();
+}
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) { Create(); }
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings)
+{
+    Create();
+}
 
 void PhysicsWorld::Create()
 {
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _configuration = std::make_unique<CollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -119,7 +139,10 @@ PhysicsWorld::~PhysicsWorld()
         g_instance = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Instance() { return g_instance; }
+PhysicsWorld* PhysicsWorld::Instance()
+{
+    return g_instance;
+}
 
 void PhysicsWorld::OnAttach(Engine& engine)
 {
@@ -175,6 +198,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings)
         _matrix.Set(a, b, false);
     _refilterAll = true;
     _dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    // Bullet keeps the time to fall asleep in one global.
+    gDeactivationTime = settings.sleepTime;
     if (settings.fixedDeltaTime > 0.0f)
         Time::SetFixedDeltaTime(settings.fixedDeltaTime);
     _dynamics->setGravity(ToBt(settings.gravity));
@@ -226,6 +251,13 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 {
     if (body._world)
         return;
+    for (const auto& component : body.gameObject().Components())
+        if (auto* other = dynamic_cast<Rigidbody*>(component.get());
+            other && other != &body && other->_world == this)
+        {
+            body.Refuse("its object already has a rigid body; this one is ignored");
+            return;
+        }
     body._world = this;
     body._worldIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&body);
@@ -390,7 +422,10 @@ void PhysicsWorld::ColliderChanged(Collider& collider)
         collider._objectDirty = true;
 }
 
-void PhysicsWorld::ColliderKindChanging(Collider& collider) { Detach(collider); }
+void PhysicsWorld::ColliderKindChanging(Collider& collider)
+{
+    Detach(collider);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullet membership
@@ -407,8 +442,20 @@ void PhysicsWorld::AddToBullet(Rigidbody& body)
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body)
 {
+    const btBroadphaseProxy* proxy = body._body->getBroadphaseHandle();
+    const btVector3 low = proxy ? proxy->m_aabbMin : btVector3(0, 0, 0);
+    const btVector3 high = proxy ? proxy->m_aabbMax : btVector3(0, 0, 0);
     _dynamics->removeRigidBody(body._body.get());
     body._inWorld = false;
+    if (proxy)
+        WakeAround(low, high, body._body.get());
+}
+
+void PhysicsWorld::WakeAround(const btVector3& low, const btVector3& high, const btCollisionObject* skip)
+{
+    // What rested on or against the object may have to move now.
+    WakeCallback wake(skip);
+    _broadphase->aabbTest(low, high, wake);
 }
 
 void PhysicsWorld::DropShape(Rigidbody& body)
@@ -422,7 +469,8 @@ void PhysicsWorld::AddToBullet(Collider& collider)
 {
     collider._proxy.layer = collider.gameObject().Layer();
     collider._syncedLayerVersion = collider.gameObject().LayerVersion();
-    _dynamics->addCollisionObject(collider._object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    _dynamics->addCollisionObject(collider._object.get(), btBroadphaseProxy::AllFilter,
+                                  btBroadphaseProxy::AllFilter);
     // Static objects sleep (nothing wakes them); triggers carried by a body stay awake with it.
     collider._object->forceActivationState(collider._attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     collider._inWorld = true;
@@ -430,8 +478,13 @@ void PhysicsWorld::AddToBullet(Collider& collider)
 
 void PhysicsWorld::RemoveFromBullet(Collider& collider)
 {
+    const btBroadphaseProxy* proxy = collider._object->getBroadphaseHandle();
+    const btVector3 low = proxy ? proxy->m_aabbMin : btVector3(0, 0, 0);
+    const btVector3 high = proxy ? proxy->m_aabbMax : btVector3(0, 0, 0);
     _dynamics->removeCollisionObject(collider._object.get());
     collider._inWorld = false;
+    if (proxy && !collider._isTrigger)
+        WakeAround(low, high, collider._object.get());
 }
 
 void PhysicsWorld::RebuildStandAlone(Collider& collider)
@@ -471,9 +524,16 @@ void PhysicsWorld::PlaceStandAlone(Collider& collider)
         collider.Refuse("its object's transform is not finite; the collider stays where it was");
         return;
     }
-    collider._object->setWorldTransform(ToBt(position, rotation));
-    if (collider._inWorld)
-        _dynamics->updateSingleAabb(collider._object.get());
+    btCollisionObject& object = *collider._object;
+    object.setWorldTransform(ToBt(position, rotation));
+    if (!collider._inWorld)
+        return;
+    const bool wakes = !collider._isTrigger && !collider._attached;
+    if (wakes)
+        WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, &object);
+    _dynamics->updateSingleAabb(&object);
+    if (wakes)
+        WakeAround(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, &object);
 }
 
 void PhysicsWorld::DropJointsOf(const Rigidbody& body)
@@ -485,6 +545,10 @@ void PhysicsWorld::DropJointsOf(const Rigidbody& body)
 
 void PhysicsWorld::RemoveConstraint(Joint& joint)
 {
+    // Bodies that the joint held may fall now.
+    for (Rigidbody* body : {joint._own, joint._other})
+        if (body)
+            body->WakeUp();
     _dynamics->removeConstraint(joint._constraint.get());
     joint._constraint.reset();
     joint._own = nullptr;
@@ -569,7 +633,8 @@ void PhysicsWorld::SyncBodies()
             const glm::quat rotation = t.Rotation();
             if (!IsFinite(position) || !IsUsableRotation(rotation))
             {
-                body.Refuse("refused a transform that is not finite; the object is put back where its body is");
+                body.Refuse(
+                    "refused a transform that is not finite; the object is put back where its body is");
                 const btTransform& pose = body._body->getWorldTransform();
                 t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
             }
@@ -600,6 +665,7 @@ void PhysicsWorld::SyncBodies()
             if (body._inWorld)
                 RemoveFromBullet(body);
             AddToBullet(body);
+            moved = true;
         }
         if (moved)
             body.WakeUp();
@@ -675,8 +741,8 @@ void PhysicsWorld::PullPoses()
 // ---------------------------------------------------------------------------------------------------------
 // Queries
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           std::uint32_t layerMask, bool hitTriggers)
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, bool hitTriggers)
 {
     if (!IsFinite(origin) || !IsFinite(direction) || glm::length(direction) < 1e-6f || !(maxDistance > 0.0f))
         return false;
@@ -696,8 +762,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.rigidbody = proxy ? proxy->body : nullptr;
     hit.collider = nullptr;
     if (proxy)
-        hit.collider = proxy->collider ? proxy->collider
-                                       : (proxy->body ? proxy->body->ColliderAt(callback.childIndex) : nullptr);
+        hit.collider = proxy->collider
+                           ? proxy->collider
+                           : (proxy->body ? proxy->body->ColliderAt(callback.childIndex) : nullptr);
     return true;
 }
 

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
+class btCollisionObject;
+class btVector3;
 
 namespace Orvel
 {
@@ -31,6 +32,7 @@ class Collider;
 class Joint;
 class DynamicsWorld;
 class CollisionFilter;
+class CollisionConfiguration;
 
 class PhysicsWorld final : public EngineSystem
 {
@@ -81,8 +83,8 @@ public:
     /// The nearest collider along the ray within maxDistance on the layers of layerMask (triggers only
     /// when asked); false when nothing is hit or the ray is not finite.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = kAllLayers,
-                 bool hitTriggers = false);
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = false);
     /// Bodies registered (active and enabled).
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     /// Collider pairs touching after the last step.
@@ -121,6 +123,8 @@ private:
     void AddToBullet(Collider& collider);
     void RemoveFromBullet(Collider& collider);
     void RebuildStandAlone(Collider& collider);
+    /// Wakes the dynamic bodies whose bounds meet the box (but not skip).
+    void WakeAround(const btVector3& low, const btVector3& high, const btCollisionObject* skip);
     void PlaceStandAlone(Collider& collider);
     void DropJointsOf(const Rigidbody& body);
     void RemoveConstraint(Joint& joint);
@@ -135,7 +139,7 @@ private:
     PhysicsSettings _settings;
     LayerMatrix _matrix;
     ContactTracker _contacts;
-    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<CollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

@@ -33,7 +33,10 @@ btCompoundShape& EmptyShape()
 }
 
 /// Bullet scales the velocity by (1 - damping)^dt each step; this makes it exp(-drag * dt).
-float DampingFor(float drag) { return 1.0f - std::exp(-drag); }
+float DampingFor(float drag)
+{
+    return 1.0f - std::exp(-drag);
+}
 } // namespace
 
 Rigidbody::Rigidbody()
@@ -166,8 +169,14 @@ void Rigidbody::ApplyGravity()
 // ---------------------------------------------------------------------------------------------------------
 // Motion
 
-glm::vec3 Rigidbody::Velocity() const { return ToGlm(_body->getLinearVelocity()); }
-glm::vec3 Rigidbody::AngularVelocity() const { return ToGlm(_body->getAngularVelocity()); }
+glm::vec3 Rigidbody::Velocity() const
+{
+    return ToGlm(_body->getLinearVelocity());
+}
+glm::vec3 Rigidbody::AngularVelocity() const
+{
+    return ToGlm(_body->getAngularVelocity());
+}
 
 bool Rigidbody::SetVelocity(const glm::vec3& velocity)
 {
@@ -332,9 +341,15 @@ void Rigidbody::Place(const glm::vec3& position, const glm::quat& rotation, bool
 // ---------------------------------------------------------------------------------------------------------
 // Sleeping
 
-void Rigidbody::WakeUp() { _body->activate(true); }
+void Rigidbody::WakeUp()
+{
+    _body->activate(true);
+}
 
-bool Rigidbody::IsSleeping() const { return _body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const
+{
+    return _body->getActivationState() == ISLAND_SLEEPING;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Shape
@@ -366,12 +381,14 @@ void Rigidbody::BuildShape()
     }
     else if (!_children.empty())
     {
-        _compound = std::make_unique<btCompoundShape>(_children.size() > 4, static_cast<int>(_children.size()));
+        _compound =
+            std::make_unique<btCompoundShape>(_children.size() > 4, static_cast<int>(_children.size()));
         for (Collider* c : _children)
         {
             const Transform& t = c->transform();
             const glm::vec3 center = t.TransformPoint(c->Center());
-            const btTransform local(ToBt(glm::normalize(toLocal * t.Rotation())), ToBt(toLocal * (center - position)));
+            const btTransform local(ToBt(glm::normalize(toLocal * t.Rotation())),
+                                    ToBt(toLocal * (center - position)));
             _compound->addChildShape(local, c->_shape.get());
         }
         shape = _compound.get();
@@ -421,8 +438,9 @@ Collider* Rigidbody::ColliderAt(int childIndex) const
         return nullptr;
     if (childIndex < 0)
         return _children.front();
-    return static_cast<std::size_t>(childIndex) < _children.size() ? _children[static_cast<std::size_t>(childIndex)]
-                                                                    : nullptr;
+    return static_cast<std::size_t>(childIndex) < _children.size()
+               ? _children[static_cast<std::size_t>(childIndex)]
+               : nullptr;
 }
 
 glm::vec3 Rigidbody::StepVelocityAt(const glm::vec3& point) const
@@ -444,7 +462,10 @@ bool Rigidbody::RefuseIfNotFinite(const glm::vec3& v, const char* what) const
     return true;
 }
 
-void Rigidbody::Refuse(const std::string& what) const { LogWarning("Rigidbody '" + Name() + "': " + what); }
+void Rigidbody::Refuse(const std::string& what) const
+{
+    LogWarning("Rigidbody '" + Name() + "': " + what);
+}
 
 ORVEL_REGISTER_TYPE(Rigidbody, Component)
 {

@@ -11,7 +11,10 @@ namespace Orvel
 {
 namespace
 {
-float LargestAxis(const glm::vec3& s) { return std::max(s.x, std::max(s.y, s.z)); }
+float LargestAxis(const glm::vec3& s)
+{
+    return std::max(s.x, std::max(s.y, s.z));
+}
 } // namespace
 
 bool SphereCollider::SetRadius(float radius)
@@ -34,7 +37,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& s
     return std::make_unique<btSphereShape>(r);
 }
 
-float SphereCollider::InnerRadius(const glm::vec3& scale) const { return _radius * LargestAxis(scale); }
+float SphereCollider::InnerRadius(const glm::vec3& scale) const
+{
+    return _radius * LargestAxis(scale);
+}
 
 ORVEL_REGISTER_TYPE(SphereCollider, Collider)
 {

@@ -136,6 +136,20 @@ GameObject* BuildTree(Scene& scene, const ObjectSpec& spec, Transform* parent, P
 }
 } // namespace
 
+namespace
+{
+/// Destroys a suspended routine from its innermost frame out to the routine that was started.
+void DestroyChain(Routine::Handle innermost)
+{
+    while (innermost)
+    {
+        Routine::Handle parent = innermost.promise().parent;
+        innermost.destroy();
+        innermost = parent;
+    }
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // HookList
 
@@ -203,7 +217,7 @@ Scene::~Scene()
     }
     for (auto& routine : _routines)
         if (routine.root)
-            routine.root.destroy();
+            DestroyChain(routine.root);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -753,18 +767,6 @@ std::uint64_t Scene::AddRoutine(Component& owner, Routine routine)
     return id;
 }
 
-namespace
-{
-void DestroyChain(Routine::Handle innermost)
-{
-    while (innermost)
-    {
-        Routine::Handle parent = innermost.promise().parent;
-        innermost.destroy();
-        innermost = parent;
-    }
-}
-} // namespace
 
 void Scene::StopRoutines(Component& owner, std::uint64_t id, bool all)
 {

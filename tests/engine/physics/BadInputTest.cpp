@@ -13,7 +13,10 @@ using Orvel::ForceMode;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct BodyWrite
 {
@@ -21,7 +24,10 @@ struct BodyWrite
     std::function<bool(Orvel::Rigidbody&)> write;
 };
 
-void PrintTo(const BodyWrite& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BodyWrite& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedBodyWriteTest : public PhysicsFixture, public ::testing::WithParamInterface<BodyWrite>
 {
@@ -59,31 +65,57 @@ TEST_P(RefusedBodyWriteTest, IsRefusedWithOneWarningAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedBodyWriteTest,
-    ::testing::Values(
-        BodyWrite{"zero_mass", [](Orvel::Rigidbody& b) { return b.SetMass(0.0f); }},
-        BodyWrite{"negative_mass", [](Orvel::Rigidbody& b) { return b.SetMass(-3.0f); }},
-        BodyWrite{"nan_mass", [](Orvel::Rigidbody& b) { return b.SetMass(kNaN); }},
-        BodyWrite{"infinite_mass", [](Orvel::Rigidbody& b) { return b.SetMass(kInf); }},
-        BodyWrite{"negative_drag", [](Orvel::Rigidbody& b) { return b.SetDrag(-1.0f); }},
-        BodyWrite{"nan_angular_drag", [](Orvel::Rigidbody& b) { return b.SetAngularDrag(kNaN); }},
-        BodyWrite{"nan_velocity", [](Orvel::Rigidbody& b) { return b.SetVelocity({kNaN, 0.0f, 0.0f}); }},
-        BodyWrite{"infinite_velocity", [](Orvel::Rigidbody& b) { return b.SetVelocity({0.0f, kInf, 0.0f}); }},
-        BodyWrite{"nan_angular_velocity",
-                  [](Orvel::Rigidbody& b) { return b.SetAngularVelocity({0.0f, 0.0f, kNaN}); }},
-        BodyWrite{"nan_force", [](Orvel::Rigidbody& b) { return b.AddForce({kNaN, 0.0f, 0.0f}); }},
-        BodyWrite{"infinite_impulse",
-                  [](Orvel::Rigidbody& b) { return b.AddForce({0.0f, -kInf, 0.0f}, ForceMode::Impulse); }},
-        BodyWrite{"nan_torque", [](Orvel::Rigidbody& b) { return b.AddTorque({kNaN, 0.0f, 0.0f}); }},
-        BodyWrite{"nan_position", [](Orvel::Rigidbody& b) { return b.SetPosition({0.0f, kNaN, 0.0f}); }},
-        BodyWrite{"infinite_move", [](Orvel::Rigidbody& b) { return b.MovePosition({kInf, 0.0f, 0.0f}); }},
-        BodyWrite{"zero_rotation", [](Orvel::Rigidbody& b) { return b.SetRotation(glm::quat(0.0f, 0.0f, 0.0f, 0.0f)); }},
-        BodyWrite{"nan_rotation", [](Orvel::Rigidbody& b) { return b.SetRotation(glm::quat(kNaN, 0.0f, 0.0f, 0.0f)); }},
-        BodyWrite{"explosion_with_zero_radius",
-                  [](Orvel::Rigidbody& b) { return b.AddExplosionForce(10.0f, glm::vec3(0.0f), 0.0f); }},
-        BodyWrite{"explosion_with_nan_force",
-                  [](Orvel::Rigidbody& b) { return b.AddExplosionForce(kNaN, glm::vec3(0.0f), 5.0f); }},
-        BodyWrite{"explosion_with_infinite_centre",
-                  [](Orvel::Rigidbody& b) { return b.AddExplosionForce(1.0f, glm::vec3(kInf), 5.0f); }}),
+    ::
+        testing::
+            Values(
+                BodyWrite{"zero_mass", [](Orvel::Rigidbody& b) { return b.SetMass(0.0f); }},
+                BodyWrite{"negative_mass", [](Orvel::Rigidbody& b) { return b.SetMass(-3.0f); }},
+                BodyWrite{"nan_mass", [](Orvel::Rigidbody& b) { return b.SetMass(kNaN); }},
+                BodyWrite{"infinite_mass", [](Orvel::Rigidbody& b) { return b.SetMass(kInf); }},
+                BodyWrite{"negative_drag", [](Orvel::Rigidbody& b) { return b.SetDrag(-1.0f); }},
+                BodyWrite{"nan_angular_drag", [](Orvel::Rigidbody& b) { return b.SetAngularDrag(kNaN); }},
+                BodyWrite{"nan_velocity",
+                          [](Orvel::Rigidbody& b) {
+                              return b.SetVelocity({kNaN, 0.0f, 0.0f});
+                          }},
+                BodyWrite{"infinite_velocity",
+                          [](Orvel::Rigidbody& b) {
+                              return b.SetVelocity({0.0f, kInf, 0.0f});
+                          }},
+                BodyWrite{"nan_angular_velocity",
+                          [](Orvel::Rigidbody& b) {
+                              return b.SetAngularVelocity({0.0f, 0.0f, kNaN});
+                          }},
+                BodyWrite{"nan_force",
+                          [](Orvel::Rigidbody& b) {
+                              return b.AddForce({kNaN, 0.0f, 0.0f});
+                          }},
+                BodyWrite{"infinite_impulse",
+                          [](Orvel::Rigidbody& b) {
+                              return b.AddForce({0.0f, -kInf, 0.0f}, ForceMode::Impulse);
+                          }},
+                BodyWrite{
+                    "nan_torque",
+                    [](Orvel::Rigidbody& b) {
+                        return b.AddTorque({kNaN, 0.0f, 0.0f});
+                    }},
+                BodyWrite{"nan_position",
+                          [](Orvel::Rigidbody& b) { return b.SetPosition({0.0f, kNaN, 0.0f}); }},
+                BodyWrite{
+                    "infinite_move",
+                    [](Orvel::Rigidbody& b) {
+                        return b.MovePosition({kInf, 0.0f, 0.0f});
+                    }},
+                BodyWrite{"zero_rotation", [](Orvel::Rigidbody& b)
+                          { return b.SetRotation(glm::quat(0.0f, 0.0f, 0.0f, 0.0f)); }},
+                BodyWrite{"nan_rotation", [](Orvel::Rigidbody& b)
+                          { return b.SetRotation(glm::quat(kNaN, 0.0f, 0.0f, 0.0f)); }},
+                BodyWrite{"explosion_with_zero_radius", [](Orvel::Rigidbody& b)
+                          { return b.AddExplosionForce(10.0f, glm::vec3(0.0f), 0.0f); }},
+                BodyWrite{"explosion_with_nan_force", [](Orvel::Rigidbody& b)
+                          { return b.AddExplosionForce(kNaN, glm::vec3(0.0f), 5.0f); }},
+                BodyWrite{"explosion_with_infinite_centre", [](Orvel::Rigidbody& b)
+                          { return b.AddExplosionForce(1.0f, glm::vec3(kInf), 5.0f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ColliderWrite
@@ -92,7 +124,10 @@ struct ColliderWrite
     std::function<bool(Orvel::GameObject&)> write;
 };
 
-void PrintTo(const ColliderWrite& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColliderWrite& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedColliderWriteTest : public PhysicsFixture, public ::testing::WithParamInterface<ColliderWrite>
 {
@@ -126,25 +161,30 @@ TEST_P(RefusedColliderWriteTest, IsRefusedAndTheShapeStays)
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedColliderWriteTest,
     ::testing::Values(
-        ColliderWrite{"zero_radius", [](Orvel::GameObject& o) { return o.GetComponent<Orvel::SphereCollider>()->SetRadius(0.0f); }},
-        ColliderWrite{"negative_radius",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::SphereCollider>()->SetRadius(-1.0f); }},
-        ColliderWrite{"nan_radius",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::CapsuleCollider>()->SetRadius(kNaN); }},
+        ColliderWrite{"zero_radius", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::SphereCollider>()->SetRadius(0.0f); }},
+        ColliderWrite{"negative_radius", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::SphereCollider>()->SetRadius(-1.0f); }},
+        ColliderWrite{"nan_radius", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::CapsuleCollider>()->SetRadius(kNaN); }},
         ColliderWrite{"zero_box_edge",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::BoxCollider>()->SetSize({1.0f, 0.0f, 1.0f}); }},
+                      [](Orvel::GameObject& o) {
+                          return o.GetComponent<Orvel::BoxCollider>()->SetSize({1.0f, 0.0f, 1.0f});
+                      }},
         ColliderWrite{"negative_box_edge",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::BoxCollider>()->SetSize({-1.0f, 1.0f, 1.0f}); }},
-        ColliderWrite{"zero_capsule_height",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::CapsuleCollider>()->SetHeight(0.0f); }},
-        ColliderWrite{"bad_capsule_direction",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::CapsuleCollider>()->SetDirection(3); }},
-        ColliderWrite{"nan_centre",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::BoxCollider>()->SetCenter(glm::vec3(kNaN)); }},
-        ColliderWrite{"bounciness_above_one",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::BoxCollider>()->SetBounciness(1.5f); }},
-        ColliderWrite{"negative_friction",
-                      [](Orvel::GameObject& o) { return o.GetComponent<Orvel::SphereCollider>()->SetFriction(-0.1f); }}),
+                      [](Orvel::GameObject& o) {
+                          return o.GetComponent<Orvel::BoxCollider>()->SetSize({-1.0f, 1.0f, 1.0f});
+                      }},
+        ColliderWrite{"zero_capsule_height", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::CapsuleCollider>()->SetHeight(0.0f); }},
+        ColliderWrite{"bad_capsule_direction", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::CapsuleCollider>()->SetDirection(3); }},
+        ColliderWrite{"nan_centre", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::BoxCollider>()->SetCenter(glm::vec3(kNaN)); }},
+        ColliderWrite{"bounciness_above_one", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::BoxCollider>()->SetBounciness(1.5f); }},
+        ColliderWrite{"negative_friction", [](Orvel::GameObject& o)
+                      { return o.GetComponent<Orvel::SphereCollider>()->SetFriction(-0.1f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BadTransformTest : public PhysicsFixture
@@ -234,13 +274,14 @@ TEST(SettingsFileParseTest, ReadsEveryKey)
     Orvel::PhysicsSettings settings;
     ASSERT_TRUE(Orvel::PhysicsSettings::Parse(
         R"({"gravity": [0, -20, 1], "fixedDeltaTime": 0.01, "solverIterations": 4, "sleepLinearVelocity": 0.5,
-            "sleepAngularVelocity": 0.25, "kinematicTeleportDistance": 2, "ignoreCollisions": [[1, 2], [3, 3]]})",
+            "sleepAngularVelocity": 0.25, "sleepTime": 1.5, "kinematicTeleportDistance": 2, "ignoreCollisions": [[1, 2], [3, 3]]})",
         "ok.json", settings));
     EXPECT_EQ(settings.gravity, glm::vec3(0.0f, -20.0f, 1.0f));
     EXPECT_FLOAT_EQ(settings.fixedDeltaTime, 0.01f);
     EXPECT_EQ(settings.solverIterations, 4);
     EXPECT_FLOAT_EQ(settings.sleepLinearVelocity, 0.5f);
     EXPECT_FLOAT_EQ(settings.sleepAngularVelocity, 0.25f);
+    EXPECT_FLOAT_EQ(settings.sleepTime, 1.5f);
     EXPECT_FLOAT_EQ(settings.kinematicTeleportDistance, 2.0f);
     EXPECT_EQ(settings.ignoreCollisions, (std::vector<std::pair<int, int>>{{1, 2}, {3, 3}}));
 }

@@ -24,7 +24,8 @@ TEST_F(ContactTest, BeginsOncePerTouchingPeriodWithTheImpactSpeed)
     EXPECT_EQ(floorLog->contacts[0].other, "Ball");
     // Dropped 5 units: about sqrt(2 g h) downward at impact.
     const float impact = std::sqrt(2.0f * 9.81f * 5.0f);
-    EXPECT_NEAR(ballLog->contacts[0].relativeVelocity.y, impact, 0.05f * impact) << "the floor rises toward it";
+    EXPECT_NEAR(ballLog->contacts[0].relativeVelocity.y, impact, 0.05f * impact)
+        << "the floor rises toward it";
     EXPECT_NEAR(floorLog->contacts[0].relativeVelocity.y, -impact, 0.05f * impact) << "the ball comes down";
     EXPECT_NEAR(ballLog->contacts[0].normal.y, 1.0f, 1e-3f) << "from the floor toward the ball";
     EXPECT_NEAR(floorLog->contacts[0].normal.y, -1.0f, 1e-3f);
@@ -150,7 +151,8 @@ TEST_F(ContactTest, ObjectsDestroyedInsideTheirCallbacksGetNoMoreCalls)
     auto* floorLog = floor->AddComponent<ContactRecorder>();
     for (int i = 0; i < 4; ++i)
     {
-        Orvel::GameObject* ball = Ball("Ball" + std::to_string(i), {2.0f * static_cast<float>(i), 1.0f, 0.0f});
+        Orvel::GameObject* ball =
+            Ball("Ball" + std::to_string(i), {2.0f * static_cast<float>(i), 1.0f, 0.0f});
         ball->AddComponent<Breaker>()->action = Breaker::Action::DestroySelf;
     }
     Steps(100);
@@ -167,7 +169,8 @@ TEST_F(ContactTest, DestroyingTheOtherObjectInsideACallbackIsSafe)
     std::vector<ContactRecorder*> logs;
     for (int i = 0; i < 4; ++i)
     {
-        Orvel::GameObject* ball = Ball("Ball" + std::to_string(i), {2.0f * static_cast<float>(i), 1.0f, 0.0f});
+        Orvel::GameObject* ball =
+            Ball("Ball" + std::to_string(i), {2.0f * static_cast<float>(i), 1.0f, 0.0f});
         logs.push_back(ball->AddComponent<ContactRecorder>());
     }
     Steps(100);

@@ -13,7 +13,10 @@ struct ExplosionCase
     glm::vec3 expected; // for force 100 at the origin, radius 8
 };
 
-void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExplosionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExplosionTableTest : public ::testing::TestWithParam<ExplosionCase>
 {
@@ -30,15 +33,16 @@ TEST_P(ExplosionTableTest, FallsOffLinearlyToTheRadius)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExplosionTableTest,
-    ::testing::Values(ExplosionCase{"halfway_inside", {4.0f, 0.0f, 0.0f}, 0.0f, {50.0f, 0.0f, 0.0f}},
-                      ExplosionCase{"near_the_centre", {0.0f, 0.0f, -1.0f}, 0.0f, {0.0f, 0.0f, -87.5f}},
-                      ExplosionCase{"at_the_radius", {8.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
-                      ExplosionCase{"beyond_the_radius", {0.0f, 12.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
-                      // Centre lowered by 4: direction (3, 4, 0) / 5, falloff 1 - 3/8.
-                      ExplosionCase{"upward_modifier_lifts", {3.0f, 0.0f, 0.0f}, 4.0f, {37.5f, 50.0f, 0.0f}},
-                      ExplosionCase{"modifier_does_not_widen_the_radius", {7.9f, 0.0f, 0.0f}, 0.25f,
-                                    {1.24937f, 0.03954f, 0.0f}},
-                      ExplosionCase{"at_the_centre_pushes_up", {0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 100.0f, 0.0f}}),
+    ::testing::Values(
+        ExplosionCase{"halfway_inside", {4.0f, 0.0f, 0.0f}, 0.0f, {50.0f, 0.0f, 0.0f}},
+        ExplosionCase{"near_the_centre", {0.0f, 0.0f, -1.0f}, 0.0f, {0.0f, 0.0f, -87.5f}},
+        ExplosionCase{"at_the_radius", {8.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
+        ExplosionCase{"beyond_the_radius", {0.0f, 12.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
+        // Centre lowered by 4: direction (3, 4, 0) / 5, falloff 1 - 3/8.
+        ExplosionCase{"upward_modifier_lifts", {3.0f, 0.0f, 0.0f}, 4.0f, {37.5f, 50.0f, 0.0f}},
+        ExplosionCase{
+            "modifier_does_not_widen_the_radius", {7.9f, 0.0f, 0.0f}, 0.25f, {1.24937f, 0.03954f, 0.0f}},
+        ExplosionCase{"at_the_centre_pushes_up", {0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 100.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ExplosionBodyTest : public KfTest::PhysicsFixture
@@ -51,7 +55,8 @@ TEST_F(ExplosionBodyTest, TheImpulseModeChangesVelocityByThePushOverTheMass)
     Orvel::Rigidbody& body = BodyOf(Ball("Target", {0.0f, 10.0f, 4.0f}, 0.5f, 2.0f));
     body.SetUseGravity(false);
     ASSERT_TRUE(body.AddExplosionForce(100.0f, {0.0f, 10.0f, 0.0f}, 32.0f, 0.25f, ForceMode::Impulse));
-    const glm::vec3 expected = Orvel::ExplosionForceAt(100.0f, {0.0f, 10.0f, 0.0f}, 32.0f, 0.25f, {0.0f, 10.0f, 4.0f});
+    const glm::vec3 expected =
+        Orvel::ExplosionForceAt(100.0f, {0.0f, 10.0f, 0.0f}, 32.0f, 0.25f, {0.0f, 10.0f, 4.0f});
     EXPECT_NEAR(body.Velocity().z, expected.z / 2.0f, 1e-4f);
     EXPECT_NEAR(body.Velocity().y, expected.y / 2.0f, 1e-4f);
     EXPECT_GT(body.Velocity().y, 0.0f);

@@ -12,9 +12,13 @@ void ContactRecorder::OnContactBegin(const Orvel::Contact& contact)
                         Orvel::Time::frameCount()});
 }
 
-void ContactRecorder::OnTriggerEnter(Orvel::Collider& other) { triggers.push_back(other.gameObject().Name()); }
+void ContactRecorder::OnTriggerEnter(Orvel::Collider& other)
+{
+    triggers.push_back(other.gameObject().Name());
+}
 
-Orvel::GameObject* PhysicsFixture::Ball(const std::string& name, const glm::vec3& position, float radius, float mass)
+Orvel::GameObject* PhysicsFixture::Ball(const std::string& name, const glm::vec3& position, float radius,
+                                        float mass)
 {
     Orvel::GameObject* object = scene().CreateObject(name);
     object->transform().SetPosition(position);
@@ -23,8 +27,8 @@ Orvel::GameObject* PhysicsFixture::Ball(const std::string& name, const glm::vec3
     return object;
 }
 
-Orvel::GameObject* PhysicsFixture::Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                       float mass)
+Orvel::GameObject* PhysicsFixture::Box(const std::string& name, const glm::vec3& position,
+                                       const glm::vec3& size, float mass)
 {
     Orvel::GameObject* object = scene().CreateObject(name);
     object->transform().SetPosition(position);

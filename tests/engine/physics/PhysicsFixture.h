@@ -52,7 +52,10 @@ protected:
     Orvel::GameObject* StaticBox(const std::string& name, const glm::vec3& position = {0.0f, -0.5f, 0.0f},
                                  const glm::vec3& size = {100.0f, 1.0f, 100.0f});
 
-    static Orvel::Rigidbody& BodyOf(Orvel::GameObject* object) { return *object->GetComponent<Orvel::Rigidbody>(); }
+    static Orvel::Rigidbody& BodyOf(Orvel::GameObject* object)
+    {
+        return *object->GetComponent<Orvel::Rigidbody>();
+    }
 };
 
 } // namespace KfTest

@@ -39,7 +39,10 @@ struct ForceCase
     glm::vec3 expectedChange; // of velocity, after one step of 0.02 s
 };
 
-void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ForceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ForceModeTest : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase>
 {
@@ -61,13 +64,21 @@ TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ForceModeTest,
-    ::testing::Values(ForceCase{"impulse_over_mass", 2.0f, {4.0f, 0.0f, -6.0f}, ForceMode::Impulse, {2.0f, 0.0f, -3.0f}},
-                      ForceCase{"impulse_on_a_light_body", 0.25f, {0.0f, 1.0f, 0.0f}, ForceMode::Impulse, {0.0f, 4.0f, 0.0f}},
-                      ForceCase{"velocity_change_ignores_mass", 5.0f, {3.0f, 0.0f, 0.0f}, ForceMode::VelocityChange,
-                                {3.0f, 0.0f, 0.0f}},
-                      ForceCase{"force_over_one_step", 2.0f, {10.0f, 0.0f, 0.0f}, ForceMode::Force, {0.1f, 0.0f, 0.0f}},
-                      ForceCase{"acceleration_over_one_step", 7.0f, {0.0f, 0.0f, 10.0f}, ForceMode::Acceleration,
-                                {0.0f, 0.0f, 0.2f}}),
+    ::testing::Values(
+        ForceCase{"impulse_over_mass", 2.0f, {4.0f, 0.0f, -6.0f}, ForceMode::Impulse, {2.0f, 0.0f, -3.0f}},
+        ForceCase{
+            "impulse_on_a_light_body", 0.25f, {0.0f, 1.0f, 0.0f}, ForceMode::Impulse, {0.0f, 4.0f, 0.0f}},
+        ForceCase{"velocity_change_ignores_mass",
+                  5.0f,
+                  {3.0f, 0.0f, 0.0f},
+                  ForceMode::VelocityChange,
+                  {3.0f, 0.0f, 0.0f}},
+        ForceCase{"force_over_one_step", 2.0f, {10.0f, 0.0f, 0.0f}, ForceMode::Force, {0.1f, 0.0f, 0.0f}},
+        ForceCase{"acceleration_over_one_step",
+                  7.0f,
+                  {0.0f, 0.0f, 10.0f},
+                  ForceMode::Acceleration,
+                  {0.0f, 0.0f, 0.2f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyMotionTest, ImpulseIsInstantAndForceWaitsForTheStep)

@@ -84,6 +84,66 @@ TEST_F(SimulationTest, AColliderWithoutABodyIsStaticAndCollidersFollowTheirBody)
     EXPECT_EQ(sphere->AttachedRigidbody(), &BodyOf(dropped));
 }
 
+struct SupportChange
+{
+    const char* name;
+    void (*change)(Orvel::GameObject& floor);
+};
+
+void PrintTo(const SupportChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SleepingBodyTest : public PhysicsFixture, public ::testing::WithParamInterface<SupportChange>
+{
+};
+
+TEST_P(SleepingBodyTest, WakesWhenWhatItRestsOnGoesAway)
+{
+    Orvel::GameObject* floor = StaticBox("Floor");
+    Orvel::GameObject* ball = Ball("Ball", {0.0f, 0.5f, 0.0f});
+    Steps(60);
+    ASSERT_TRUE(BodyOf(ball).IsSleeping());
+    GetParam().change(*floor);
+    Steps(30);
+    EXPECT_FALSE(BodyOf(ball).IsSleeping());
+    EXPECT_LT(ball->transform().Position().y, -0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SleepingBodyTest,
+    ::testing::Values(SupportChange{"deactivated", [](Orvel::GameObject& f) { f.SetActive(false); }},
+                      SupportChange{"collider_disabled", [](Orvel::GameObject& f)
+                                    { f.GetComponent<Orvel::BoxCollider>()->SetEnabled(false); }},
+                      SupportChange{"moved_down",
+                                    [](Orvel::GameObject& f) {
+                                        f.transform().Translate({0.0f, -3.0f, 0.0f});
+                                    }},
+                      SupportChange{"made_a_trigger", [](Orvel::GameObject& f)
+                                    { f.GetComponent<Orvel::BoxCollider>()->SetTrigger(true); }},
+                      SupportChange{"moved_to_another_layer",
+                                    [](Orvel::GameObject& f)
+                                    {
+                                        f.SetLayer(4);
+                                        Orvel::Physics::SetLayerCollision(4, 0, false);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulationTest, AnyWriteWakesASleepingBody)
+{
+    StaticBox("Floor");
+    Orvel::Rigidbody& body = BodyOf(Ball("Ball", {0.0f, 0.5f, 0.0f}));
+    Steps(60);
+    ASSERT_TRUE(body.IsSleeping());
+    body.AddForce({0.0f, 0.0f, 0.02f}, Orvel::ForceMode::Impulse);
+    EXPECT_FALSE(body.IsSleeping());
+    Steps(100);
+    ASSERT_TRUE(body.IsSleeping());
+    body.SetUseGravity(false);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
 /// Positions of a small pile of balls and boxes after the given steps, in a fresh engine.
 std::vector<glm::vec3> RunPile(int steps)
 {

@@ -1,0 +1,150 @@
+// One fixed physics step of a busy scene: balls rolling across a walled floor into stacks of boxes.
+// Counters: the bodies awake and touching pairs at the end, and the heap allocations per step (ours and
+// Bullet's; zero once warm).
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace
+{
+// Heap allocations made through operator new (Bullet's own are counted by BulletMemory).
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace
+{
+constexpr int kStacks = 60;
+constexpr int kStackHeight = 5;
+constexpr float kArena = 24.0f; // half width of the walled floor
+
+Orvel::GameObject* StaticBox(Orvel::Scene& scene, const glm::vec3& position, const glm::vec3& size)
+{
+    Orvel::GameObject* o = scene.CreateObject("Static");
+    o->transform().SetPosition(position);
+    o->AddComponent<Orvel::BoxCollider>()->SetSize(size);
+    return o;
+}
+
+void BuildScene(Orvel::Scene& scene, int balls)
+{
+    StaticBox(scene, {0.0f, -0.5f, 0.0f}, {2.0f * kArena + 2.0f, 1.0f, 2.0f * kArena + 2.0f});
+    for (float side : {-1.0f, 1.0f})
+    {
+        StaticBox(scene, {side * (kArena + 0.5f), 1.0f, 0.0f}, {1.0f, 2.0f, 2.0f * kArena});
+        StaticBox(scene, {0.0f, 1.0f, side * (kArena + 0.5f)}, {2.0f * kArena, 2.0f, 1.0f});
+    }
+    // 60 stacks of 5 boxes on a 10 x 6 grid.
+    for (int s = 0; s < kStacks; ++s)
+    {
+        const float x = -18.0f + 4.0f * static_cast<float>(s % 10);
+        const float z = -10.0f + 4.0f * static_cast<float>(s / 10);
+        for (int level = 0; level < kStackHeight; ++level)
+        {
+            Orvel::GameObject* box = scene.CreateObject("Box");
+            box->transform().SetPosition({x, 0.5f + static_cast<float>(level), z});
+            box->AddComponent<Orvel::Rigidbody>();
+            box->AddComponent<Orvel::BoxCollider>();
+        }
+    }
+    // Balls in the lanes between the stacks, rolling in every direction.
+    for (int i = 0; i < balls; ++i)
+    {
+        const float f = static_cast<float>(i);
+        Orvel::GameObject* ball = scene.CreateObject("Ball");
+        ball->transform().SetPosition(
+            {-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, -12.0f + 2.4f * static_cast<float>(i / 10)});
+        auto* body = ball->AddComponent<Orvel::Rigidbody>();
+        body->SetAngularDrag(0.0f);
+        ball->AddComponent<Orvel::SphereCollider>()->SetRadius(0.5f);
+        (void)f;
+    }
+}
+
+/// Sets every ball rolling, in every direction, at 3 to 8 units per second.
+void StartBalls(const Orvel::Scene& scene)
+{
+    int i = 0;
+    for (Orvel::GameObject* o : scene.Objects())
+        if (o && o->Name() == "Ball")
+        {
+            const float f = static_cast<float>(i++);
+            const float speed = 3.0f + 5.0f * std::fmod(0.37f * f, 1.0f);
+            o->GetComponent<Orvel::Rigidbody>()->SetVelocity(
+                {speed * std::cos(2.4f * f), 0.0f, speed * std::sin(2.4f * f)});
+        }
+}
+
+int AwakeBodies(const Orvel::Scene& scene)
+{
+    int awake = 0;
+    for (Orvel::GameObject* o : scene.Objects())
+        if (o)
+            if (auto* body = o->GetComponent<Orvel::Rigidbody>(); body && !body->IsSleeping())
+                ++awake;
+    return awake;
+}
+
+void BM_PhysicsStep(benchmark::State& state)
+{
+    {
+        Orvel::EngineSettings settings;
+        settings.fixedDeltaTime = 0.02f;
+        Orvel::Engine engine(settings);
+        auto* world = engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>(Orvel::PhysicsSettings{}));
+        BuildScene(engine.scene(), static_cast<int>(state.range(0)));
+        // The stacks settle and fall asleep; then the balls start rolling into them.
+        for (int i = 0; i < 200; ++i)
+            engine.Step(0.02f);
+        StartBalls(engine.scene());
+        for (int i = 0; i < 10; ++i)
+            engine.Step(0.02f);
+        const long before =
+            g_allocations.load() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
+        long steps = 0;
+        for (auto _ : state)
+        {
+            engine.Step(0.02f);
+            ++steps;
+        }
+        state.counters["allocs/step"] = benchmark::Counter(
+            static_cast<double>(g_allocations.load() +
+                                static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
+            static_cast<double>(steps));
+        state.counters["awake"] = AwakeBodies(engine.scene());
+        state.counters["touching"] = world->TouchingPairCount();
+        state.counters["bodies"] = world->BodyCount();
+    }
+}
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+} // namespace
+
+BENCHMARK_MAIN();

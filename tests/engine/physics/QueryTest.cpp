@@ -1,0 +1,71 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+using KfTest::PhysicsFixture;
+
+class QueryTest : public PhysicsFixture
+{
+};
+
+TEST_F(QueryTest, RaycastFindsTheNearestColliderOnTheAskedLayers)
+{
+    Orvel::GameObject* near = StaticBox("Near", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    near->SetLayer(2);
+    Orvel::GameObject* far = Ball("Far", {0.0f, 0.0f, 10.0f});
+    BodyOf(far).SetUseGravity(false);
+    Orvel::GameObject* ghost = StaticBox("Ghost", {0.0f, 0.0f, 2.0f}, glm::vec3(1.0f));
+    ghost->GetComponent<Orvel::BoxCollider>()->SetTrigger(true);
+
+    Orvel::RaycastHit hit;
+    ASSERT_TRUE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Near") << "triggers are skipped unless asked for";
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    ASSERT_TRUE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, hit, 100.0f, ~(1u << 2)));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Far");
+    EXPECT_EQ(hit.rigidbody, &BodyOf(far));
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+
+    ASSERT_TRUE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, hit, 100.0f,
+                                        Orvel::Physics::kAllLayers, true));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Ghost");
+
+    EXPECT_FALSE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, 4.0f)) << "too short";
+    EXPECT_FALSE(Orvel::Physics::Raycast(glm::vec3(0.0f), {0.0f, 1.0f, 0.0f}));
+    EXPECT_FALSE(Orvel::Physics::Raycast(glm::vec3(0.0f), glm::vec3(0.0f))) << "no direction";
+}
+
+TEST_F(QueryTest, RaycastNamesTheChildColliderOfACompoundBody)
+{
+    Orvel::GameObject* root = scene().CreateObject("Root");
+    root->AddComponent<Orvel::Rigidbody>()->SetUseGravity(false);
+    for (float z : {4.0f, 8.0f})
+    {
+        Orvel::GameObject* part =
+            scene().CreateObject("Part" + std::to_string(static_cast<int>(z)), &root->transform());
+        part->transform().SetLocalPosition({0.0f, 0.0f, z});
+        part->AddComponent<Orvel::BoxCollider>();
+    }
+    Orvel::RaycastHit hit;
+    ASSERT_TRUE(Orvel::Physics::Raycast({0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Part8");
+    EXPECT_EQ(hit.rigidbody, root->GetComponent<Orvel::Rigidbody>());
+    ASSERT_TRUE(Orvel::Physics::Raycast({0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Part4");
+}
+
+TEST_F(QueryTest, ASecondBodyOnOneObjectIsIgnored)
+{
+    Orvel::GameObject* ball = Ball("Ball", {0.0f, 5.0f, 0.0f});
+    KfTest::LogCapture log;
+    ball->AddComponent<Orvel::Rigidbody>();
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
+    EXPECT_EQ(physics().BodyCount(), 1);
+    EXPECT_EQ(ball->GetComponent<Orvel::SphereCollider>()->AttachedRigidbody(), &BodyOf(ball));
+}
+
+} // namespace
