@@ -5,7 +5,15 @@
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
+#include "app/AutoplayBot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
@@ -58,9 +66,46 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Systems in frame order: input first, physics, then audio, rendering and the GUI.
+    std::shared_ptr<Orvel::Window> window;
+    if (!headless)
+    {
+        Orvel::WindowSettings ws;
+        ws.width = cmd.windowWidth;
+        ws.height = cmd.windowHeight;
+        window = Orvel::Window::Create(ws);
+        if (!window)
+        {
+            std::fprintf(stderr, "kingfall: cannot open a window (see above); run 'kingfall --headless --autoplay' "
+                                 "for the self-playing demo without one\n");
+            return 1;
+        }
+    }
+    Orvel::ScriptedInput* scripted = nullptr;
+    if (headless || cmd.autoplay)
+    {
+        auto backend = std::make_unique<Orvel::ScriptedInput>();
+        scripted = backend.get();
+        engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));
+    }
+    else
+        engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::make_unique<Orvel::SdlInput>(window)));
+    engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>());
     Orvel::AudioEngine::Settings audio;
     audio.openDevice = !headless;
     engine.AddSystem(std::make_unique<Orvel::AudioSystem>(audio));
+    if (window)
+    {
+        engine.AddSystem(std::make_unique<Orvel::RenderSystem>(window));
+        engine.AddSystem(std::make_unique<Orvel::GuiSystem>(window));
+    }
+    else
+    {
+        engine.AddSystem(std::make_unique<Orvel::RenderSystem>());
+        engine.AddSystem(std::make_unique<Orvel::GuiSystem>());
+    }
+    if (cmd.autoplay && scripted)
+        engine.AddSystem(std::make_unique<AutoplayBot>(*scripted));
 
     RunSummary summary;
     summary.Attach(engine);
@@ -70,7 +115,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const float frameDt = 1.0f / 60.0f;
+    // Headless runs and --fixed-dt advance exactly 1/60 s a frame; a window runs on the real clock, paced
+    // by vsync or a 60 Hz cap.
+    const float fixedFrame = 1.0f / 60.0f;
+    const bool realClock = window && !cmd.fixedDt;
     int frame = 0;
     while (!engine.QuitRequested())
     {
@@ -78,9 +126,16 @@ int main(int argc, char** argv)
             break;
         if (cmd.seconds >= 0.0 && Orvel::Time::unscaledTime() + 1e-9 >= cmd.seconds)
             break;
-        engine.Step(frameDt);
+        const float dt = window ? window->WaitForNextFrame() : fixedFrame;
+        if (!cmd.screenshot.empty() && frame + 1 == cmd.atFrame)
+            if (auto* render = engine.GetSystem<Orvel::RenderSystem>())
+                if (!render->RequestScreenshot(cmd.screenshot))
+                    return 2;
+        engine.Step(realClock ? dt : fixedFrame);
         ++frame;
         summary.Collect();
+        if (!cmd.screenshot.empty() && frame >= cmd.atFrame)
+            break;
     }
     Orvel::Prefs::Save();
     summary.Print(stdout);
