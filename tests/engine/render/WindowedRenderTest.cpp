@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <optional>
 #include <stb_image.h>
 
 namespace
@@ -47,6 +48,7 @@ class WindowedRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        _driverScope.emplace();
         std::string reason;
         if (!KfTest::VirtualDisplay::Acquire(reason))
             GTEST_SKIP() << "no X server for a window: " << reason;
@@ -74,6 +76,7 @@ protected:
     {
         _engine.reset();
         _window.reset();
+        _driverScope.reset();
     }
 
     Orvel::MeshRenderer* AddMesh(const char* mesh, glm::vec3 position, glm::vec4 colour, float scale = 1.0f)
@@ -118,6 +121,7 @@ protected:
         EXPECT_LE(std::abs(got.b - expected.b), tolerance) << what << " at " << x << "," << y;
     }
 
+    std::optional<KfTest::DriverAllocationScope> _driverScope;
     std::shared_ptr<Orvel::Window> _window;
     std::unique_ptr<Orvel::Engine> _engine;
     Orvel::RenderSystem* _render = nullptr;
@@ -308,6 +312,7 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndGivesNone)
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    KfTest::DriverAllocationScope driver;
     KfTest::LogCapture log;
     auto window = Orvel::Window::Create();
     EXPECT_EQ(window, nullptr);
