@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,8 +47,8 @@ private:
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", "-noreset", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         _pid = fork();
         if (_pid == 0)
         {
@@ -128,8 +128,14 @@ class DriverAllocationScope
 {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocationScope() { __lsan_disable(); }
-    ~DriverAllocationScope() { __lsan_enable(); }
+    DriverAllocationScope()
+    {
+        __lsan_disable();
+    }
+    ~DriverAllocationScope()
+    {
+        __lsan_enable();
+    }
 #else
     DriverAllocationScope() = default;
 #endif
