@@ -8,6 +8,8 @@
 #include "engine/audio/AudioRenderer.h"
 #include "engine/audio/SpscQueue.h"
 
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,39 +18,6 @@
 #include <new>
 #include <thread>
 #include <vector>
-
-namespace
-{
-std::atomic<std::uint64_t> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -65,7 +34,7 @@ Orvel::AudioClipPtr Noise(float seconds, int channels)
 
 void Allocations(benchmark::State& state, std::uint64_t before)
 {
-    state.counters["allocs"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(KfBench::HeapAllocations() - before);
 }
 
 // One 512-frame block (10.7 ms at 48 kHz) with N looping voices at assorted pitches.
@@ -89,7 +58,7 @@ void BM_MixBlock(benchmark::State& state)
     }
     std::vector<float> out(2 * BLOCK);
     renderer.Render(out.data(), BLOCK);
-    const std::uint64_t before = g_allocations.load();
+    const std::int64_t before = KfBench::HeapAllocations();
     for (auto _ : state)
     {
         renderer.Render(out.data(), BLOCK);
@@ -119,7 +88,7 @@ void BM_CommandQueue(benchmark::State& state)
     Orvel::AudioCommand command;
     command.type = Orvel::AudioCommand::Type::SetVoiceParams;
     std::int64_t refused = 0;
-    const std::uint64_t before = g_allocations.load();
+    const std::int64_t before = KfBench::HeapAllocations();
     for (auto _ : state)
     {
         if (!queue.TryPush(command))
@@ -153,7 +122,7 @@ void BM_EngineFrame(benchmark::State& state)
         emitters.back()->SetSpatialBlend(i % 2 == 0 ? 1.0f : 0.0f);
     }
     int frame = 0;
-    const std::uint64_t before = g_allocations.load();
+    const std::int64_t before = KfBench::HeapAllocations();
     for (auto _ : state)
     {
         ++frame;

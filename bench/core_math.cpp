@@ -11,33 +11,14 @@
 #include "core/math/SmoothedTransform.h"
 #include "engine/runtime/Engine.h"
 
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -48,11 +29,11 @@ using KorvaEngine::MathHelper;
 class AllocationCounter
 {
 public:
-    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(g_allocations.load()) {}
+    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(KfBench::HeapAllocations()) {}
     ~AllocationCounter()
     {
         _state.counters["allocs_per_iter"] =
-            benchmark::Counter(static_cast<double>(g_allocations.load() - _start) /
+            benchmark::Counter(static_cast<double>(KfBench::HeapAllocations() - _start) /
                                static_cast<double>(std::max<long long>(1, _state.iterations())));
     }
 

@@ -1,49 +1,17 @@
 // Acquiring and releasing one element from a warm pool against a plain new/delete of the same element.
-// Global operator new/delete are replaced in this program by counting versions, so each benchmark
+// Heap allocations are counted (bench/support/HeapCounter.h), so each benchmark
 // reports the heap allocations it made per iteration ("allocs_per_iter").
 
 #include "core/pools/ObjectPool.h"
 #include "core/pools/ObjectPoolFF.h"
+
+#include "bench/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-// The benchmarks run on one thread; a plain counter keeps the counting cheap.
-std::size_t g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -60,10 +28,10 @@ class AllocationCounter
 {
 public:
     explicit AllocationCounter(benchmark::State& state) : _state(state) {}
-    void Start() { _start = g_allocations; }
+    void Start() { _start = KfBench::HeapAllocations(); }
     void Report()
     {
-        const double made = static_cast<double>(g_allocations - _start);
+        const double made = static_cast<double>(KfBench::HeapAllocations() - _start);
         _state.counters["allocs_per_iter"] =
             benchmark::Counter(made / static_cast<double>(_state.iterations() ? _state.iterations() : 1));
     }

@@ -15,30 +15,11 @@
 #include "engine/runtime/Engine.h"
 
 #include <atomic>
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -79,9 +60,9 @@ void BM_PlayingFrame(benchmark::State& state)
         long frames = 0;
         for (auto _ : state)
         {
-            const long before = g_allocations.load(std::memory_order_relaxed);
+            const long before = KfBench::HeapAllocations();
             engine.Step(0.02f);
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            allocations += KfBench::HeapAllocations() - before;
             ++frames;
         }
         state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

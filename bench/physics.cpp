@@ -9,6 +9,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Engine.h"
 
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,28 +19,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-namespace
-{
-// Heap allocations made through operator new (Bullet's own are counted by BulletMemory).
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -128,7 +108,7 @@ void BM_PhysicsStep(benchmark::State& state)
         for (int i = 0; i < 10; ++i)
             engine.Step(0.02f);
         const long before =
-            g_allocations.load() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
+            KfBench::HeapAllocations() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
         long steps = 0;
         for (auto _ : state)
         {
@@ -136,7 +116,7 @@ void BM_PhysicsStep(benchmark::State& state)
             ++steps;
         }
         state.counters["allocs/step"] = benchmark::Counter(
-            static_cast<double>(g_allocations.load() +
+            static_cast<double>(KfBench::HeapAllocations() +
                                 static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
             static_cast<double>(steps));
         state.counters["awake"] = AwakeBodies(engine.scene());

@@ -22,30 +22,11 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include <atomic>
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -204,10 +185,10 @@ void BM_RenderFrame(benchmark::State& state)
         meshes = BuildZone(engine.scene());
         for (int i = 0; i < 60; ++i)
             engine.Step(1.0f / 60.0f);
-        const long long before = g_allocations.load();
+        const long long before = KfBench::HeapAllocations();
         for (auto _ : state)
             engine.Step(1.0f / 60.0f);
-        allocations = g_allocations.load() - before;
+        allocations = KfBench::HeapAllocations() - before;
         Report(state, *render, allocations, meshes);
     }
 }
@@ -220,10 +201,10 @@ void BM_HeadlessFrame(benchmark::State& state)
     const int meshes = BuildZone(engine.scene());
     for (int i = 0; i < 60; ++i)
         engine.Step(1.0f / 60.0f);
-    const long long before = g_allocations.load();
+    const long long before = KfBench::HeapAllocations();
     for (auto _ : state)
         engine.Step(1.0f / 60.0f);
-    Report(state, *render, g_allocations.load() - before, meshes);
+    Report(state, *render, KfBench::HeapAllocations() - before, meshes);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
