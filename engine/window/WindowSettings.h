@@ -1,0 +1,24 @@
+#pragma once
+// How the game window is made: size (portrait 540x960 by default), title, resizing and frame pacing.
+
+#include <string>
+
+namespace Orvel
+{
+
+struct WindowSettings
+{
+    /// Size in screen units (the drawable may be larger on high-density displays).
+    int width = 540;
+    int height = 960;
+    std::string title = "Kingfall";
+    bool resizable = true;
+    /// Waits for the display's refresh on each swap where the driver supports it.
+    bool vsync = true;
+    /// Frames per second the pacing holds when vsync is off or unsupported; 0 runs unpaced.
+    int frameRateCap = 60;
+    /// Creates the window without showing it (benchmarks, screenshots).
+    bool hidden = false;
+};
+
+} // namespace Orvel
