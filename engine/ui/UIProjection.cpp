@@ -42,7 +42,7 @@ bool UIProjection::ScreenToPlane(const glm::vec2& screen, const glm::vec3& point
         direction = glm::vec3(0.0f, 0.0f, 1.0f);
     }
     const float along = glm::dot(direction, normal);
-    if (std::fabs(along) < 1e-8f)
+    if (std::fabs(along) < 1e-6f)
         return false;
     const float t = glm::dot(point - origin, normal) / along;
     if (_hasCamera && t < 0.0f)

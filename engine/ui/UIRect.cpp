@@ -80,6 +80,14 @@ void UIRect::Recompute(const UIBounds& parent)
         UIWarnOnce(_warnedNegative, "[UIRect] '" + gameObject().Name() + "' has a negative size (" +
                                         UINumber(size.x) + " x " + UINumber(size.y) +
                                         "); it is drawn and hit as empty");
+    // A root canvas places its own object; its rectangle only reports where that is.
+    if (_parts.canvas && _parts.canvas->IsRoot())
+    {
+        _writtenLocalPosition = transform().LocalPosition();
+        _anchoredPosition = glm::vec2(_writtenLocalPosition);
+        _hasWritten = true;
+        return;
+    }
     WriteLocalPosition(parent);
 }
 
