@@ -152,7 +152,8 @@ void ScrollView::OnBeginDrag(PointerEventData& data)
 {
     UIRect* viewport = Viewport();
     UIRect* c = Content();
-    if (!viewport || !c || !UIPoint::ScreenToLocalPoint(*viewport, data.position, _pointerStart))
+    // From where the finger went down, so the content stays under it (the drag threshold is not lost).
+    if (!viewport || !c || !UIPoint::ScreenToLocalPoint(*viewport, data.pressPosition, _pointerStart))
         return;
     _contentStart = c->AnchoredPosition();
     _dragging = true;

@@ -31,13 +31,15 @@ void Selectable::OnCreated()
     UIRect::Ensure(gameObject());
     if (!_targetGraphic)
         _targetGraphic = GetComponent<Graphic>();
-    ApplyTint(true);
 }
+
+void Selectable::OnEnabled() { ApplyTint(true); }
 
 void Selectable::OnDisabled()
 {
     _pointerDown = false;
     _pointerInside = false;
+    _hasSelection = false;
     if (IsSelected())
         UISelection::Set(nullptr);
 }

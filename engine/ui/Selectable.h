@@ -70,6 +70,7 @@ public:
     void OnPointerUp(PointerEventData& data) override;
 
     void OnCreated() override;
+    void OnEnabled() override;
     void OnDisabled() override;
     void OnFrameStep() override;
 

@@ -49,11 +49,7 @@ protected:
         _render = engine().AddSystem(std::make_unique<Orvel::UIRenderSystem>());
         _canvas = scene().CreateObject("Canvas")->AddComponent<Orvel::Canvas>();
     }
-    ~UIFixture() override
-    {
-        Orvel::UISelection::Set(nullptr);
-        Orvel::Screen::Reset();
-    }
+    ~UIFixture() override { Orvel::Screen::Reset(); }
 
     /// A child object with a rectangle; the parent defaults to the canvas.
     Orvel::UIRect* Rect(const std::string& name, Orvel::Transform* parent = nullptr, glm::vec2 position = {0, 0},
