@@ -1,5 +1,6 @@
 #include "engine/ui/UICameraView.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/window/Screen.h"
 
@@ -40,13 +41,14 @@ glm::vec3 UICameraView::WorldToScreen(const glm::vec3& world) const
         const float z = std::fabs(c.z) > 1e-6f ? c.z : 1e-6f;
         ndc = {c.x / (z * t * aspect), c.y / (z * t)};
     }
-    return {(ndc.x * 0.5f + 0.5f) * pixelSize.x, (ndc.y * 0.5f + 0.5f) * pixelSize.y, c.z};
+    return {pixelOrigin.x + (ndc.x * 0.5f + 0.5f) * pixelSize.x, pixelOrigin.y + (ndc.y * 0.5f + 0.5f) * pixelSize.y,
+            c.z};
 }
 
 void UICameraView::ScreenRay(const glm::vec2& screen, glm::vec3& origin, glm::vec3& direction) const
 {
     const glm::vec2 size = glm::max(pixelSize, glm::vec2(1.0f));
-    const glm::vec2 ndc = screen / size * 2.0f - 1.0f;
+    const glm::vec2 ndc = (screen - pixelOrigin) / size * 2.0f - 1.0f;
     const float aspect = Aspect(*this);
     if (orthographic)
     {
@@ -70,6 +72,16 @@ bool UICameraView::Resolve(const GameObject* cameraObject, UICameraView& out)
     out.position = cameraObject->transform().Position();
     out.rotation = cameraObject->transform().Rotation();
     out.pixelSize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    if (const Camera* camera = cameraObject->GetComponent<Camera>())
+    {
+        out.fieldOfView = camera->FieldOfView();
+        out.orthographic = camera->Orthographic();
+        out.orthographicSize = camera->OrthographicSize();
+        out.nearClip = camera->NearClipPlane();
+        out.farClip = camera->FarClipPlane();
+        out.pixelOrigin = {static_cast<float>(camera->PixelX()), static_cast<float>(camera->PixelY())};
+        out.pixelSize = {static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
+    }
     return true;
 }
 

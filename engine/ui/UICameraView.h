@@ -1,8 +1,8 @@
 #pragma once
 // What the UI needs to know of a camera that a canvas is drawn in front of: where it is, where it looks
-// (+z of its rotation, as Transform::Forward), its lens and its size in pixels. A resolver turns a camera
-// object into a view; the renderer's camera installs one, and until then the object's transform is read
-// with a 60-degree perspective lens over the whole screen.
+// (+z of its rotation, as Transform::Forward), its lens and its part of the screen in pixels. A camera
+// object is read through its Camera component (an object without one is read as a 60-degree
+// perspective lens over the whole screen); a resolver can be installed to read cameras differently.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -23,6 +23,8 @@ struct UICameraView
     float orthographicSize = 5.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    /// The camera's part of the screen: bottom-left pixel and size.
+    glm::vec2 pixelOrigin{0.0f, 0.0f};
     glm::vec2 pixelSize{540.0f, 960.0f};
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
@@ -38,7 +40,7 @@ struct UICameraView
     using Resolver = std::function<bool(const GameObject& cameraObject, UICameraView& out)>;
     /// Fills out from a camera object; false when there is no object (or the resolver refuses it).
     static bool Resolve(const GameObject* cameraObject, UICameraView& out);
-    /// Installs how camera objects are read (an empty resolver restores the transform-only default).
+    /// Installs how camera objects are read (an empty resolver restores the default).
     static void SetResolver(Resolver resolver);
 };
 

@@ -1,11 +1,16 @@
 #include "engine/ui/UIRenderSystem.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIDrawBackend.h"
 #include "engine/ui/UIQuadWriter.h"
 #include "engine/ui/UITextureStore.h"
 #include "engine/ui/UIWalker.h"
+#include "engine/ui/gl/GlUIDrawBackend.h"
 #include "engine/window/Screen.h"
+#include "engine/window/Window.h"
 
 namespace Orvel
 {
@@ -14,10 +19,15 @@ namespace
 UIRenderSystem* g_current = nullptr;
 } // namespace
 
-UIRenderSystem::UIRenderSystem() { g_current = this; }
+UIRenderSystem::UIRenderSystem(std::shared_ptr<Window> window) : _window(std::move(window)) { g_current = this; }
 
 UIRenderSystem::~UIRenderSystem()
 {
+    if (_overlayId && RenderSystem::Current() == _renderSystem && _renderSystem)
+        _renderSystem->OnOverlay().Remove(_overlayId);
+    if (_window)
+        _window->MakeCurrent();
+    _backend.reset();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -26,8 +36,45 @@ UIRenderSystem* UIRenderSystem::Current() { return g_current; }
 
 void UIRenderSystem::SetBackend(std::unique_ptr<UIDrawBackend> backend) { _backend = std::move(backend); }
 
+void UIRenderSystem::OnAttach(Engine&)
+{
+    g_current = this;
+    ConnectToRenderer();
+}
+
+void UIRenderSystem::OnFrameBegin()
+{
+    if (!_overlayId)
+        ConnectToRenderer();
+}
+
+void UIRenderSystem::ConnectToRenderer()
+{
+    RenderSystem* renderer = RenderSystem::Current();
+    if (!_window || _overlayId || !renderer || renderer->GetWindow() != _window.get())
+        return;
+    if (!_backend)
+    {
+        if (_connectTried)
+            return;
+        _connectTried = true;
+        _window->MakeCurrent();
+        auto gl = std::make_unique<GlUIDrawBackend>();
+        std::string err;
+        if (!gl->Initialise(err))
+        {
+            LogError("UIRenderSystem: cannot set up UI drawing (" + err + "); the UI is not drawn");
+            return;
+        }
+        _backend = std::move(gl);
+    }
+    _renderSystem = renderer;
+    _overlayId = renderer->OnOverlay().Add([this] { Draw(); });
+}
+
 void UIRenderSystem::BuildDrawList()
 {
+    _builtFrame = Time::frameCount();
     _list.Clear();
     for (Canvas* canvas : Canvas::RootsInDrawOrder())
     {
@@ -51,10 +98,24 @@ void UIRenderSystem::BuildDrawList()
     }
 }
 
+void UIRenderSystem::BuildOnce()
+{
+    if (_builtFrame != Time::frameCount())
+        BuildDrawList();
+}
+
+void UIRenderSystem::Draw()
+{
+    BuildOnce();
+    if (_backend)
+        _backend->DrawUI(_list, UITextureStore::Instance(), {Screen::Width(), Screen::Height()});
+}
+
 void UIRenderSystem::OnRender()
 {
-    BuildDrawList();
-    if (_backend)
+    BuildOnce();
+    // With a window the list is drawn in the render system's overlay step.
+    if (_backend && !_overlayId)
         _backend->DrawUI(_list, UITextureStore::Instance(), {Screen::Width(), Screen::Height()});
 }
 
