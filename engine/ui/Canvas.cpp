@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIComponentLookup.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIWalker.h"
 #include "engine/ui/UIWarn.h"
@@ -73,6 +74,7 @@ void Canvas::OnDisabled()
 
 void Canvas::OnDestroyed()
 {
+    _destroyed = true;
     OnDisabled();
     if (UIRect* rect = _rect.Get(); rect && rect->parts().canvas == this)
         rect->parts().canvas = nullptr;
@@ -82,10 +84,31 @@ UIRect* Canvas::Rect() const { return _rect.Get(); }
 
 bool Canvas::IsRoot() const
 {
-    for (const Transform* t = transform().Parent(); t; t = t->Parent())
-        if (t->gameObject().GetComponent<Canvas>())
-            return false;
-    return true;
+    const unsigned version = transform().Version();
+    if (_rootChecked && _rootCheckedVersion == version)
+        return _isRoot;
+    _isRoot = true;
+    for (const Transform* t = transform().Parent(); t && _isRoot; t = t->Parent())
+        if (FindExactComponent<Canvas>(t->gameObject()))
+            _isRoot = false;
+    _rootChecked = true;
+    _rootCheckedVersion = version;
+    return _isRoot;
+}
+
+bool Canvas::SameAsApplied(const Applied& n) const
+{
+    const Applied& a = _applied;
+    if (!a.valid || a.transformVersion != n.transformVersion || a.screen != n.screen || a.camera != n.camera ||
+        a.mode != n.mode || a.scaleMode != n.scaleMode || a.reference != n.reference || a.match != n.match ||
+        a.scaleFactor != n.scaleFactor || a.planeDistance != n.planeDistance)
+        return false;
+    if (!n.camera)
+        return true;
+    const UICameraView &x = a.view, &y = n.view;
+    return x.position == y.position && x.rotation == y.rotation && x.fieldOfView == y.fieldOfView &&
+           x.orthographic == y.orthographic && x.orthographicSize == y.orthographicSize &&
+           x.nearClip == y.nearClip && x.pixelOrigin == y.pixelOrigin && x.pixelSize == y.pixelSize;
 }
 
 bool Canvas::GetCameraView(UICameraView& out) const
@@ -124,11 +147,24 @@ void Canvas::ApplyScreen()
     if (!rect || !IsRoot())
         return;
     Transform& t = transform();
-    UICameraView view;
-    const bool camera = GetCameraView(view);
+    Applied next;
+    next.valid = true;
+    next.camera = GetCameraView(next.view);
+    const UICameraView& view = next.view;
+    const bool camera = next.camera;
     const glm::vec2 screen = camera ? glm::max(view.pixelSize, glm::vec2(1.0f))
                                     : glm::vec2(static_cast<float>(Screen::Width()),
                                                 static_cast<float>(Screen::Height()));
+    next.transformVersion = t.Version();
+    next.screen = screen;
+    next.mode = _renderMode;
+    next.scaleMode = _scaleMode;
+    next.reference = _referenceResolution;
+    next.match = _matchWidthOrHeight;
+    next.scaleFactor = _scaleFactor;
+    next.planeDistance = _planeDistance;
+    if (SameAsApplied(next))
+        return;
     const float scale = ComputeScale(screen);
     const glm::vec2 size = screen / scale;
     rect->SetDrivenSize(size);
@@ -170,6 +206,8 @@ void Canvas::ApplyScreen()
         t.SetLocalScale(localScale);
     if (!Near(t.Position(), position))
         t.SetPosition(position);
+    next.transformVersion = t.Version();
+    _applied = next;
 }
 
 const std::vector<Canvas*>& Canvas::RootsInDrawOrder()

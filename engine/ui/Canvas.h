@@ -17,7 +17,7 @@ namespace Orvel
 {
 class UIRect;
 
-class Canvas : public Component
+class Canvas final : public Component
 {
     ORVEL_REFLECT(Canvas)
 public:
@@ -53,12 +53,14 @@ public:
 
     /// Screen pixels per canvas unit (the applied scale).
     float ScaleFactor() const { return _appliedScale; }
-    /// No canvas above this one.
+    /// No canvas above this one (checked again whenever the canvas's transform or an ancestor's changes,
+    /// which re-parenting does).
     bool IsRoot() const;
     /// The camera view this canvas is drawn through; false for an overlay (or a camera canvas without
     /// a camera, which is drawn as an overlay).
     bool GetCameraView(UICameraView& out) const;
     UIRect* Rect() const;
+    bool IsBeingDestroyed() const { return _destroyed; }
 
     /// Fits the canvas to the screen (size, scale, placement); cheap when nothing changed.
     void ApplyScreen();
@@ -86,9 +88,29 @@ private:
     float _scaleFactor = 1.0f;
     int _sortingOrder = 0;
 
+    /// What the last ApplyScreen worked from; the same inputs again change nothing.
+    struct Applied
+    {
+        bool valid = false;
+        unsigned transformVersion = 0;
+        glm::vec2 screen{0.0f};
+        bool camera = false;
+        UICameraView view;
+        RenderMode mode = RenderMode::ScreenOverlay;
+        ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+        glm::vec2 reference{0.0f};
+        float match = 0.0f, scaleFactor = 0.0f, planeDistance = 0.0f;
+    };
+    bool SameAsApplied(const Applied& next) const;
+
     Ref<UIRect> _rect;
     float _appliedScale = 1.0f;
+    Applied _applied;
+    mutable unsigned _rootCheckedVersion = 0;
+    mutable bool _rootChecked = false;
+    mutable bool _isRoot = true;
     std::uint64_t _registrationOrder = 0;
+    bool _destroyed = false;
     bool _warnedReference = false;
     bool _warnedCamera = false;
     bool _warnedPlane = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIComponentLookup.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ void CanvasGroup::OnCreated()
 
 void CanvasGroup::OnDestroyed()
 {
+    _destroyed = true;
     if (UIRect* rect = _rect.Get(); rect && rect->parts().group == this)
         rect->parts().group = nullptr;
 }
@@ -36,7 +38,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object)
     float alpha = 1.0f;
     for (const Transform* t = &object.transform(); t; t = t->Parent())
     {
-        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        const CanvasGroup* g = FindExactComponent<CanvasGroup>(t->gameObject());
         if (!g || !g->Enabled())
             continue;
         alpha *= g->_alpha;
@@ -46,11 +48,31 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object)
     return alpha;
 }
 
+bool CanvasGroup::GroupsAllowInteraction(const UIRect& rect)
+{
+    // Up the rectangles while the chain holds (each parent object has one), then the general way.
+    const UIRect* r = &rect;
+    for (; r; r = r->ParentRect())
+    {
+        const CanvasGroup* g = r->parts().group;
+        if (g && g->Enabled())
+        {
+            if (!g->_interactable)
+                return false;
+            if (g->_ignoreParentGroups)
+                return true;
+        }
+        if (!r->ParentRect() && r->transform().Parent())
+            return GroupsAllowInteraction(r->transform().Parent()->gameObject());
+    }
+    return true;
+}
+
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object)
 {
     for (const Transform* t = &object.transform(); t; t = t->Parent())
     {
-        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        const CanvasGroup* g = FindExactComponent<CanvasGroup>(t->gameObject());
         if (!g || !g->Enabled())
             continue;
         if (!g->_interactable)

@@ -10,7 +10,7 @@ namespace Orvel
 {
 class UIRect;
 
-class CanvasGroup : public Component
+class CanvasGroup final : public Component
 {
     ORVEL_REFLECT(CanvasGroup)
 public:
@@ -24,10 +24,14 @@ public:
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
 
+    bool IsBeingDestroyed() const { return _destroyed; }
+
     /// The alpha of an object's subtree: the product of the enabled groups on it and above it.
     static float EffectiveAlpha(const GameObject& object);
     /// Whether the groups on and above an object let its controls be used.
     static bool GroupsAllowInteraction(const GameObject& object);
+    /// The same, from an object's rectangle (quicker: the rectangles know their groups).
+    static bool GroupsAllowInteraction(const UIRect& rect);
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -38,6 +42,7 @@ private:
     bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
     Ref<UIRect> _rect;
+    bool _destroyed = false;
 };
 
 } // namespace Orvel

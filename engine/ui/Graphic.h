@@ -5,6 +5,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UIBounds.h"
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,13 @@ public:
     virtual bool HitTest(const glm::vec2& /*localPoint*/) const { return true; }
     /// Writes the graphic's quads for this frame.
     virtual void BuildQuads(UIQuadWriter& out) = 0;
+    /// Where the graphic's quads can lie, in local space, given its rectangle; false when they may lie
+    /// anywhere. Lets a clipped graphic be skipped whole.
+    virtual bool LocalDrawBounds(const UIBounds& rect, UIBounds& out) const
+    {
+        out = rect;
+        return true;
+    }
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIComponentLookup.h"
 #include "engine/ui/UIRect.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ template <typename F> void ForEachLaidOutChild(const Transform& t, F&& f)
         GameObject& child = t.Child(i)->gameObject();
         if (!child.ActiveSelf() || child.IsDestroying())
             continue;
-        if (UIRect* rect = child.GetComponent<UIRect>())
+        if (UIRect* rect = FindExactComponent<UIRect>(child))
             f(*rect);
     }
 }
@@ -74,12 +75,14 @@ void LayoutGroup::Apply()
     const glm::vec2 align = AlignmentFraction(_childAlignment);
     // Offsets are measured from the left and from the top edge.
     const float fromStart[2] = {align.x, 1.0f - align.y};
+    // A child's size in this rectangle, from its own values (no refresh needed).
+    auto sizeOf = [&](const UIRect& child) { return (child.AnchorMax() - child.AnchorMin()) * box.Size() + child.SizeDelta(); };
 
     int count = 0;
     float ownSizes = 0.0f;
     ForEachLaidOutChild(transform(), [&](UIRect& child) {
         ++count;
-        ownSizes += child.Rect().Size()[along];
+        ownSizes += sizeOf(child)[along];
     });
     if (count == 0)
         return;
@@ -93,7 +96,7 @@ void LayoutGroup::Apply()
     float cursor = (available[along] - runLength) * fromStart[along];
 
     ForEachLaidOutChild(transform(), [&](UIRect& child) {
-        glm::vec2 size = child.Rect().Size();
+        glm::vec2 size = sizeOf(child);
         if (shareLength)
             size[along] = share;
         if (control[across] && expand[across])
@@ -103,8 +106,10 @@ void LayoutGroup::Apply()
         offset[along] = cursor + (cell - size[along]) * fromStart[along];
         offset[across] = (available[across] - size[across]) * fromStart[across];
         cursor += cell + _spacing;
-        child.SetInsetAndSizeFromParentEdge(UIRect::Edge::Left, left + offset.x, size.x);
-        child.SetInsetAndSizeFromParentEdge(UIRect::Edge::Top, top + offset.y, size.y);
+        // Anchored to the parent's top-left corner: x inset from the left, y inset from the top.
+        const glm::vec2 pivot = child.Pivot();
+        const glm::vec2 position(left + offset.x + size.x * pivot.x, -(top + offset.y) - size.y * (1.0f - pivot.y));
+        child.SetPlacement({0.0f, 1.0f}, {0.0f, 1.0f}, position, size);
     });
 }
 

@@ -28,7 +28,7 @@ ORVEL_REGISTER_TYPE(Selectable, Component)
 
 void Selectable::OnCreated()
 {
-    UIRect::Ensure(gameObject());
+    _rect = UIRect::Ensure(gameObject());
     if (!_targetGraphic)
         _targetGraphic = GetComponent<Graphic>();
 }
@@ -55,7 +55,10 @@ void Selectable::SetTargetGraphic(Graphic* graphic)
 
 bool Selectable::IsInteractable() const
 {
-    return _interactable && IsActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());
+    if (!_interactable || !IsActiveAndEnabled())
+        return false;
+    const UIRect* rect = _rect.Get();
+    return rect ? CanvasGroup::GroupsAllowInteraction(*rect) : CanvasGroup::GroupsAllowInteraction(gameObject());
 }
 
 glm::vec4& Selectable::ColorSlot(State state)

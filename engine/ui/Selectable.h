@@ -15,6 +15,7 @@
 namespace Orvel
 {
 class Graphic;
+class UIRect;
 
 class Selectable : public Component, public UIPointerHandler, public UISelectHandler
 {
@@ -88,6 +89,7 @@ private:
     glm::vec4 _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float _fadeDuration = 0.1f;
 
+    Ref<UIRect> _rect;
     bool _pointerDown = false;
     bool _pointerInside = false;
     bool _hasSelection = false;

@@ -29,7 +29,13 @@ void Text::SetText(std::string_view text)
         _text.assign(text);
 }
 
-FontAtlas* Text::CurrentAtlas()
+float Text::CanvasPixelsPerUnit() const
+{
+    const Canvas* canvas = Rect() ? Rect()->RootCanvas() : nullptr;
+    return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+
+FontAtlas* Text::CurrentAtlas(float pixelsPerUnit)
 {
     if (!_fontResolved || _loadedFontPath != _font)
     {
@@ -49,10 +55,6 @@ FontAtlas* Text::CurrentAtlas()
     }
     if (!_loadedFont)
         return nullptr;
-    const Canvas* canvas = nullptr;
-    if (const UIRect* rect = Rect())
-        canvas = rect->RootCanvas();
-    const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1.0f;
     const int pixelSize = static_cast<int>(std::lround(std::max(0.0f, _fontSize) * pixelsPerUnit));
     return &_loadedFont->Atlas(pixelSize);
 }
@@ -60,12 +62,14 @@ FontAtlas* Text::CurrentAtlas()
 const TextLayoutResult& Text::Layout()
 {
     UIRect* rect = Rect();
-    return LayoutIn(rect ? rect->Rect() : UIBounds{});
+    // The refresh first: it fits the canvas to the screen, which sets its scale.
+    const UIBounds box = rect ? rect->Rect() : UIBounds{};
+    return LayoutIn(box, CanvasPixelsPerUnit());
 }
 
-const TextLayoutResult& Text::LayoutIn(const UIBounds& box)
+const TextLayoutResult& Text::LayoutIn(const UIBounds& box, float pixelsPerUnit)
 {
-    FontAtlas* atlas = Rect() ? CurrentAtlas() : nullptr;
+    FontAtlas* atlas = Rect() ? CurrentAtlas(pixelsPerUnit) : nullptr;
     if (!atlas)
     {
         _glyphs.clear();
@@ -102,17 +106,29 @@ const TextLayoutResult& Text::LayoutIn(const UIBounds& box)
 
 glm::vec2 Text::PreferredSize()
 {
-    FontAtlas* atlas = CurrentAtlas();
+    if (UIRect* rect = Rect())
+        rect->Refresh();
+    FontAtlas* atlas = CurrentAtlas(CanvasPixelsPerUnit());
     return atlas ? TextLayout::Measure(_text, *atlas, _fontSize, _lineSpacing) : glm::vec2(0.0f);
+}
+
+bool Text::LocalDrawBounds(const UIBounds& rect, UIBounds& out) const
+{
+    if (_overflow == TextOverflow::Overflow)
+        return false;
+    // Glyphs stay in the box but for the edges of a line that is kept when the box is too small.
+    const float margin = std::max(0.0f, _fontSize) * 2.0f;
+    out = {rect.x - margin, rect.y - margin, rect.width + 2.0f * margin, rect.height + 2.0f * margin};
+    return true;
 }
 
 void Text::BuildQuads(UIQuadWriter& out)
 {
     if (const UIRect* rect = Rect())
-        LayoutIn(rect->CachedRect());
+        LayoutIn(rect->CachedRect(), out.PixelsPerUnit());
     if (_glyphs.empty())
         return;
-    FontAtlas* atlas = CurrentAtlas();
+    FontAtlas* atlas = CurrentAtlas(out.PixelsPerUnit());
     if (!atlas)
         return;
     const float w = static_cast<float>(atlas->Width());

@@ -46,10 +46,14 @@ public:
     const std::vector<TextGlyph>& Glyphs() const { return _glyphs; }
 
     void BuildQuads(UIQuadWriter& out) override;
+    bool LocalDrawBounds(const UIBounds& rect, UIBounds& out) const override;
 
 private:
-    FontAtlas* CurrentAtlas();
-    const TextLayoutResult& LayoutIn(const UIBounds& box);
+    /// The atlas for the font at this many screen pixels per canvas unit (null without a usable font).
+    FontAtlas* CurrentAtlas(float pixelsPerUnit);
+    /// Screen pixels per unit of the canvas the text is on (1 off any canvas).
+    float CanvasPixelsPerUnit() const;
+    const TextLayoutResult& LayoutIn(const UIBounds& box, float pixelsPerUnit);
 
     std::string _text;
     std::string _font;

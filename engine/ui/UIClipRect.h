@@ -10,7 +10,7 @@ namespace Orvel
 {
 class UIRect;
 
-class UIClipRect : public Component
+class UIClipRect final : public Component
 {
     ORVEL_REFLECT(UIClipRect)
 public:

@@ -6,9 +6,10 @@ namespace Orvel
 {
 
 UIQuadWriter::UIQuadWriter(UIDrawList& list, const UIProjection& projection, const glm::mat4& localToWorld,
-                           const glm::vec4& colour, const UINodeState& state)
-    : _list(list), _projection(projection), _localToWorld(localToWorld), _colour(colour),
-      _clipped(state.clipped), _clip(state.clip)
+                           const glm::vec4& colour, const UINodeState& state, float pixelsPerUnit)
+    : _list(list), _projection(projection), _origin(localToWorld[3]), _axisX(localToWorld[0]),
+      _axisY(localToWorld[1]), _colour(colour), _clipped(state.clipped), _clip(state.clip),
+      _pixelsPerUnit(pixelsPerUnit)
 {
 }
 
@@ -24,15 +25,14 @@ void UIQuadWriter::AddRect(const UIBounds& local, const glm::vec2 uv[4], std::ui
 {
     if (local.IsEmpty() || colour.a <= 0.0f)
         return;
-    const glm::vec3 corners[4] = {{local.xMin(), local.yMin(), 0.0f},
-                                  {local.xMin(), local.yMax(), 0.0f},
-                                  {local.xMax(), local.yMax(), 0.0f},
-                                  {local.xMax(), local.yMin(), 0.0f}};
+    const glm::vec3 left = _origin + _axisX * local.xMin(), right = _origin + _axisX * local.xMax();
+    const glm::vec3 bottom = _axisY * local.yMin(), top = _axisY * local.yMax();
+    const glm::vec3 corners[4] = {left + bottom, left + top, right + top, right + bottom};
     UIQuad quad;
     glm::vec2 lo(0.0f), hi(0.0f);
     for (int i = 0; i < 4; ++i)
     {
-        quad.position[i] = _projection.WorldToScreen(glm::vec3(_localToWorld * glm::vec4(corners[i], 1.0f)));
+        quad.position[i] = _projection.WorldToScreen(corners[i]);
         quad.uv[i] = uv[i];
         lo = i == 0 ? quad.position[i] : glm::min(lo, quad.position[i]);
         hi = i == 0 ? quad.position[i] : glm::max(hi, quad.position[i]);

@@ -16,10 +16,12 @@ class UIQuadWriter
 {
 public:
     UIQuadWriter(UIDrawList& list, const UIProjection& projection, const glm::mat4& localToWorld,
-                 const glm::vec4& colour, const UINodeState& state);
+                 const glm::vec4& colour, const UINodeState& state, float pixelsPerUnit);
 
     /// The graphic's final colour.
     const glm::vec4& Colour() const { return _colour; }
+    /// Screen pixels per canvas unit of the canvas being drawn.
+    float PixelsPerUnit() const { return _pixelsPerUnit; }
     /// A local rectangle with the matching part of a texture (uv from the bottom-left, 0..1).
     void AddRect(const UIBounds& local, const UIBounds& uv, std::uint32_t texture);
     /// A local rectangle with texture coordinates given per corner (bottom-left, top-left, top-right,
@@ -31,10 +33,12 @@ public:
 private:
     UIDrawList& _list;
     const UIProjection& _projection;
-    const glm::mat4& _localToWorld;
+    // The local plane's origin and x and y axes in world space (local z is 0 for every corner).
+    glm::vec3 _origin, _axisX, _axisY;
     glm::vec4 _colour;
     bool _clipped;
     UIBounds _clip;
+    float _pixelsPerUnit;
     int _written = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIComponentLookup.h"
 #include "engine/ui/UIWarn.h"
 
 namespace Orvel
@@ -18,19 +19,31 @@ ORVEL_REGISTER_TYPE(UIRect, Component)
 
 void UIRect::OnCreated() {}
 
-void UIRect::OnDestroyed() { _parts = {}; }
+void UIRect::OnDestroyed()
+{
+    _parts = {};
+    _parts.destroying = true;
+}
 
 UIRect* UIRect::ParentRect() const
 {
     const Transform* parent = transform().Parent();
-    return parent ? parent->gameObject().GetComponent<UIRect>() : nullptr;
+    if (!parent)
+        return nullptr;
+    if (parent == _cachedParent)
+        if (UIRect* cached = _cachedParentRect.Get(); cached && !cached->_parts.destroying)
+            return cached;
+    UIRect* found = FindExactComponent<UIRect>(parent->gameObject());
+    _cachedParent = parent;
+    _cachedParentRect = found;
+    return found;
 }
 
 Canvas* UIRect::RootCanvas() const
 {
     Canvas* root = nullptr;
     for (const Transform* t = &transform(); t; t = t->Parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>())
+        if (Canvas* c = FindExactComponent<Canvas>(t->gameObject()))
             root = c;
     return root;
 }
@@ -202,6 +215,21 @@ void UIRect::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
     Refresh();
 }
 
+void UIRect::SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax, const glm::vec2& anchoredPosition,
+                          const glm::vec2& sizeDelta)
+{
+    const bool external = _hasWritten && transform().LocalPosition() != _writtenLocalPosition;
+    if (!external && anchorMin == _anchorMin && anchorMax == _anchorMax && anchoredPosition == _anchoredPosition &&
+        sizeDelta == _sizeDelta)
+        return;
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _anchoredPosition = anchoredPosition;
+    _sizeDelta = sizeDelta;
+    // The next refresh writes the transform from these values instead of taking a direct write back.
+    _hasWritten = false;
+}
+
 void UIRect::SetDrivenSize(const glm::vec2& size)
 {
     _anchorMin = _anchorMax = _pivot = glm::vec2(0.5f);
@@ -210,7 +238,7 @@ void UIRect::SetDrivenSize(const glm::vec2& size)
 
 UIRect* UIRect::Ensure(GameObject& object)
 {
-    if (UIRect* rect = object.GetComponent<UIRect>())
+    if (UIRect* rect = FindExactComponent<UIRect>(object))
         return rect;
     return object.AddComponent<UIRect>();
 }

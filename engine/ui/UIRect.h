@@ -22,7 +22,7 @@ class Graphic;
 class LayoutGroup;
 class UIClipRect;
 
-class UIRect : public Component
+class UIRect final : public Component
 {
     ORVEL_REFLECT(UIRect)
 public:
@@ -47,6 +47,8 @@ public:
         UIClipRect* clip = nullptr;
         Canvas* canvas = nullptr;
         LayoutGroup* layout = nullptr;
+        /// The rectangle is being destroyed (its object may still exist for a moment).
+        bool destroying = false;
     };
 
     // Placement in the parent's rectangle.
@@ -98,6 +100,8 @@ public:
     UIRect* ParentRect() const;
     /// The outermost canvas above this object (or on it), or null when it is under no canvas.
     Canvas* RootCanvas() const;
+    /// The rectangle's destroyed hook has run (its object may still exist for a moment).
+    bool IsBeingDestroyed() const { return _parts.destroying; }
     Parts& parts() { return _parts; }
     const Parts& parts() const { return _parts; }
 
@@ -106,6 +110,10 @@ public:
     void Refresh();
     /// As Refresh, with the parent rectangle already up to date (the UI's passes walk top-down).
     void RefreshFromParent(UIRect* parent);
+    /// Used by layout groups: sets anchors, anchored position and size delta at once, without refreshing
+    /// (the next refresh places the transform); a position written to the transform directly is dropped.
+    void SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax, const glm::vec2& anchoredPosition,
+                      const glm::vec2& sizeDelta);
     /// Used by a root canvas: centred anchors and pivot and this size, without refreshing.
     void SetDrivenSize(const glm::vec2& size);
     /// The object's rectangle, added when it has none.
@@ -129,6 +137,9 @@ private:
     glm::vec2 _sizeDelta{100.0f, 100.0f};
 
     Parts _parts;
+    // The parent's rectangle, found again when the parent changes (or when there was none).
+    mutable const Transform* _cachedParent = nullptr;
+    mutable Ref<UIRect> _cachedParentRect;
     UIBounds _rect;
     glm::vec3 _writtenLocalPosition{0.0f};
     bool _hasWritten = false;

@@ -79,6 +79,7 @@ void UIRenderSystem::BuildDrawList()
     for (Canvas* canvas : Canvas::RootsInDrawOrder())
     {
         const UIProjection projection = UIProjection::ForCanvas(canvas);
+        const float pixelsPerUnit = canvas->ScaleFactor();
         int depth = 0;
         UIWalker::Walk(*canvas, projection, [&](UIRect& rect, const UINodeState& state) {
             Graphic* graphic = rect.parts().graphic;
@@ -92,7 +93,22 @@ void UIRenderSystem::BuildDrawList()
             colour.a *= state.alpha;
             if (colour.a <= 0.0f)
                 return;
-            UIQuadWriter writer(_list, projection, rect.transform().LocalToWorld(), colour, state);
+            const glm::mat4& m = rect.transform().LocalToWorld();
+            UIBounds local;
+            if (state.clipped && graphic->LocalDrawBounds(r, local))
+            {
+                const glm::vec3 corners[4] = {
+                    glm::vec3(m * glm::vec4(local.xMin(), local.yMin(), 0, 1)),
+                    glm::vec3(m * glm::vec4(local.xMin(), local.yMax(), 0, 1)),
+                    glm::vec3(m * glm::vec4(local.xMax(), local.yMax(), 0, 1)),
+                    glm::vec3(m * glm::vec4(local.xMax(), local.yMin(), 0, 1)),
+                };
+                const UIBounds screen = projection.ScreenBounds(corners);
+                if (screen.xMax() < state.clip.xMin() || screen.xMin() > state.clip.xMax() ||
+                    screen.yMax() < state.clip.yMin() || screen.yMin() > state.clip.yMax())
+                    return;
+            }
+            UIQuadWriter writer(_list, projection, m, colour, state, pixelsPerUnit);
             graphic->BuildQuads(writer);
         });
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBounds.h"
+#include "engine/ui/UIComponentLookup.h"
 #include "engine/ui/UIProjection.h"
 #include "engine/ui/UIRect.h"
 
@@ -63,7 +64,7 @@ private:
             if (!object.ActiveInHierarchy() || object.IsDestroying())
                 continue;
             UINodeState state = parentState;
-            UIRect* rect = object.GetComponent<UIRect>();
+            UIRect* rect = FindExactComponent<UIRect>(object);
             if (!rect)
             {
                 Children(root, *child, nullptr, state, projection, visit);
