@@ -1,3 +1,4 @@
+#include "engine/render/Camera.h"
 #include "engine/ui/UIPoint.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -87,4 +88,38 @@ TEST_F(UIPointTest, APlaneSeenEdgeOnHasNoPoint)
     EXPECT_FALSE(UIPoint::ScreenToLocalPoint(*card, {270, 480}, local));
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(UIPointTest, ACameraCanvasSeesThroughTheCameraComponent)
+{
+    Orvel::GameObject* cameraObject = scene().CreateObject("UICamera");
+    cameraObject->transform().SetPosition({3, 1, -20});
+    auto* camera = cameraObject->AddComponent<Orvel::Camera>();
+    camera->SetFieldOfView(40);
+    _canvas->SetMode(Orvel::Canvas::RenderMode::CameraPlane);
+    _canvas->SetCameraObject(cameraObject);
+    _canvas->SetPlaneDistance(50);
+    Orvel::UIRect* badge = Rect("Badge", nullptr, {300, -500}, {100, 100});
+    glm::vec3 corners[4];
+    badge->GetWorldCorners(corners);
+    for (const glm::vec3& c : corners)
+    {
+        const glm::vec3 byCamera = camera->WorldToScreenPoint(c);
+        const glm::vec2 byUI = UIPoint::WorldToScreenPoint(*badge, c);
+        EXPECT_NEAR(byUI.x, byCamera.x, 1e-2f);
+        EXPECT_NEAR(byUI.y, byCamera.y, 1e-2f);
+    }
+    // The badge's centre is where the canvas layout puts it on the screen, whatever the lens.
+    const glm::vec2 centre = UIPoint::ScreenRect(*badge).Center();
+    EXPECT_NEAR(centre.x, 270.0f + 150.0f, 1e-2f);
+    EXPECT_NEAR(centre.y, 480.0f - 250.0f, 1e-2f);
+    // A camera drawing only the right half of the screen gives the canvas that half.
+    camera->SetRect({0.5f, 0, 0.5f, 1});
+    glm::vec2 local;
+    ASSERT_TRUE(UIPoint::ScreenToLocalPoint(*_canvas->Rect(), {405, 480}, local));
+    EXPECT_NEAR(local.x, 0.0f, 1e-2f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-2f);
+}
 } // namespace

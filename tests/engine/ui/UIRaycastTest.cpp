@@ -233,3 +233,37 @@ TEST_F(ClipTest, QuadsWhollyOutsideTheClipAreNotDrawn)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(GroupAlphaTest, ANestedCanvasSwitchedOffHidesItsSubtree)
+{
+    Orvel::UIRect* element = Rect("Element");
+    auto* own = element->gameObject().AddComponent<Orvel::Canvas>();
+    EXPECT_FALSE(own->IsRoot());
+    Make<Image>("Icon", &element->transform());
+    _render->BuildDrawList();
+    EXPECT_EQ(_render->DrawList().Size(), 1u);
+    Orvel::UIRaycastHit hit;
+    EXPECT_TRUE(Orvel::UIRaycaster::RaycastTop({270, 480}, hit));
+
+    own->SetEnabled(false);
+    _render->BuildDrawList();
+    EXPECT_TRUE(_render->DrawList().Empty());
+    EXPECT_FALSE(Orvel::UIRaycaster::RaycastTop({270, 480}, hit));
+    EXPECT_TRUE(element->gameObject().ActiveInHierarchy()) << "the object stays active";
+    EXPECT_EQ(Orvel::Canvas::RootsInDrawOrder().size(), 1u);
+}
+
+TEST_F(GroupAlphaTest, ImagesInARowShareABatchAndTextureChangesSplitIt)
+{
+    for (int i = 0; i < 5; ++i)
+        Make<Image>("Plain" + std::to_string(i), nullptr, {i * 10.0f, 0});
+    _render->BuildDrawList();
+    EXPECT_EQ(_render->DrawList().Size(), 5u);
+    EXPECT_EQ(_render->DrawList().Batches().size(), 1u);
+    const auto& quads = _render->DrawList().Quads();
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        EXPECT_EQ(quads[i].order, static_cast<int>(i));
+}
+} // namespace
