@@ -118,7 +118,7 @@ void UIEventSystem::Send(GameObject* target, std::uint32_t eventBit, PointerEven
     const Ref<GameObject> alive(target);
     data.selectedObject = UISelection::Current();
     const auto& components = target->Components();
-    for (std::size_t i = 0; i < components.size() && alive; ++i)
+    for (std::size_t i = 0; alive && i < components.size(); ++i)
     {
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled())

@@ -18,7 +18,7 @@ void Send(GameObject* target, GameObject* selected, bool select)
     UIEventData data;
     data.selectedObject = selected;
     const auto& components = target->Components();
-    for (std::size_t i = 0; i < components.size() && alive; ++i)
+    for (std::size_t i = 0; alive && i < components.size(); ++i)
     {
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled())
