@@ -1,3 +1,4 @@
+#include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/UIEventTrigger.h"
 #include "tests/engine/ui/UIFixture.h"
 #include "tests/support/LogCapture.h"
+
+#include <imgui.h>
 
 namespace
 {
@@ -147,6 +150,49 @@ TEST(UIEventSystemInput, ReadsThePointerFromTheEngineInput)
         int clicks = 0;
         image->gameObject().AddComponent<Button>()->OnClick().Add([&] { ++clicks; });
         for (int i = 0; i < 5; ++i)
+            engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(clicks, 1);
+    }
+    Orvel::Screen::Reset();
+}
+
+/// A debug window over the top-left corner of the screen.
+class DebugWindow : public Orvel::Behaviour
+{
+public:
+    void OnGuiPass() override
+    {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(300, 300));
+        ImGui::Begin("Debug");
+        ImGui::TextUnformatted("tools");
+        ImGui::End();
+    }
+};
+
+TEST(UIEventSystemInput, APressOnADebugWindowDoesNotReachTheUIBelow)
+{
+    Orvel::Screen::SetSize(540, 960);
+    {
+        Orvel::Engine engine;
+        auto script = std::make_unique<Orvel::ScriptedInput>();
+        // Over the debug window (top-left), then over open screen (bottom-right).
+        script->PointerMove(2, {100, 860}).Tap(4, {100, 860}).PointerMove(8, {450, 100}).Tap(10, {450, 100});
+        engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::move(script)));
+        engine.AddSystem(std::make_unique<Orvel::UIEventSystem>());
+        engine.AddSystem(std::make_unique<Orvel::GuiSystem>());
+        engine.scene().CreateObject("Tools")->AddComponent<DebugWindow>();
+        auto* canvas = engine.scene().CreateObject("Canvas")->AddComponent<Orvel::Canvas>();
+        // A full-screen button under everything.
+        auto* image = engine.scene().CreateObject("Backdrop", &canvas->transform())->AddComponent<Image>();
+        image->Rect()->SetAnchors({0, 0}, {1, 1});
+        image->Rect()->SetSizeDelta({0, 0});
+        int clicks = 0;
+        image->gameObject().AddComponent<Button>()->OnClick().Add([&] { ++clicks; });
+        for (int i = 0; i < 7; ++i)
+            engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(clicks, 0) << "the tap on the debug window stays with it";
+        for (int i = 0; i < 6; ++i)
             engine.Step(1.0f / 60.0f);
         EXPECT_EQ(clicks, 1);
     }
