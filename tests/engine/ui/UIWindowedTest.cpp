@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@ class UIWindowedTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        _driverScope.emplace();
         std::string reason;
         if (!KfTest::VirtualDisplay::Acquire(reason))
             GTEST_SKIP() << "no X server for a window: " << reason;
@@ -75,6 +77,7 @@ protected:
     {
         _engine.reset();
         _window.reset();
+        _driverScope.reset();
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
     }
@@ -118,6 +121,7 @@ protected:
         EXPECT_LE(std::abs(got.b - expected.b), tolerance) << what << " at " << x << "," << y << ": " << got.b;
     }
 
+    std::optional<KfTest::DriverAllocationScope> _driverScope;
     std::shared_ptr<Orvel::Window> _window;
     std::unique_ptr<Orvel::Engine> _engine;
     Orvel::RenderSystem* _render = nullptr;
