@@ -41,8 +41,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -166,7 +172,8 @@ Hud BuildHud()
     hand->AddComponent<Image>();
     std::string err;
     auto controller = UIAnimatorController::FromJson(
-        nlohmann::json::parse(R"({"states": [{"name": "Swipe", "clip": {"length": 1.2, "loop": true, "curves": [
+        nlohmann::json::parse(
+            R"({"states": [{"name": "Swipe", "clip": {"length": 1.2, "loop": true, "curves": [
             {"property": "anchoredPosition.x", "keys": [[0, -200], [0.6, 200], [1.2, -200]], "interpolation": "smooth"},
             {"property": "scale", "keys": [[0, 1], [0.6, 0.8], [1.2, 1]]}]}}]})"),
         "hand", err);
@@ -186,7 +193,8 @@ void BM_UIFrame(benchmark::State& state)
     state.counters["quads"] = static_cast<double>(hud.render->DrawList().Size());
     state.counters["batches"] = static_cast<double>(hud.render->DrawList().Batches().size());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 
@@ -199,8 +207,8 @@ void BM_Raycast(benchmark::State& state)
     for (auto _ : state)
     {
         ++i;
-        benchmark::DoNotOptimize(
-            UIRaycaster::RaycastTop({static_cast<float>((i * 37) % 540), static_cast<float>((i * 53) % 960)}, hit));
+        benchmark::DoNotOptimize(UIRaycaster::RaycastTop(
+            {static_cast<float>((i * 37) % 540), static_cast<float>((i * 53) % 960)}, hit));
     }
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
@@ -209,7 +217,8 @@ void BM_TextRelayout(benchmark::State& state)
 {
     Hud hud = BuildHud();
     hud.engine->Step(1.0f / 60.0f);
-    GameObject* object = hud.engine->scene().CreateObject("Paragraph", &hud.engine->scene().Find("Canvas")->transform());
+    GameObject* object =
+        hud.engine->scene().CreateObject("Paragraph", &hud.engine->scene().Find("Canvas")->transform());
     Place(object, {0, 0}, {500, 400});
     auto* text = object->AddComponent<Text>();
     const std::string a = "The quick brown fox jumps over the lazy dog, again and again.";

@@ -10,7 +10,10 @@ ORVEL_REGISTER_TYPE(Button, Selectable)
     type.Field("_onClick", &Button::_onClickCalls).Method("InvokeClick", &Button::InvokeClick);
 }
 
-std::uint32_t Button::PointerEvents() const { return Selectable::PointerEvents() | kPointerClick; }
+std::uint32_t Button::PointerEvents() const
+{
+    return Selectable::PointerEvents() | kPointerClick;
+}
 
 void Button::OnPointerClick(PointerEventData&)
 {

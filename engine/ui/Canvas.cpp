@@ -36,7 +36,10 @@ bool Near(const glm::vec3& a, const glm::vec3& b)
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
 }
 
-bool Near(const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) >= 1.0f - 1e-7f; }
+bool Near(const glm::quat& a, const glm::quat& b)
+{
+    return std::fabs(glm::dot(a, b)) >= 1.0f - 1e-7f;
+}
 } // namespace
 
 ORVEL_REGISTER_TYPE(Canvas, Component)
@@ -80,7 +83,10 @@ void Canvas::OnDestroyed()
         rect->parts().canvas = nullptr;
 }
 
-UIRect* Canvas::Rect() const { return _rect.Get(); }
+UIRect* Canvas::Rect() const
+{
+    return _rect.Get();
+}
 
 bool Canvas::IsRoot() const
 {
@@ -99,9 +105,10 @@ bool Canvas::IsRoot() const
 bool Canvas::SameAsApplied(const Applied& n) const
 {
     const Applied& a = _applied;
-    if (!a.valid || a.transformVersion != n.transformVersion || a.screen != n.screen || a.camera != n.camera ||
-        a.mode != n.mode || a.scaleMode != n.scaleMode || a.reference != n.reference || a.match != n.match ||
-        a.scaleFactor != n.scaleFactor || a.planeDistance != n.planeDistance)
+    if (!a.valid || a.transformVersion != n.transformVersion || a.screen != n.screen ||
+        a.camera != n.camera || a.mode != n.mode || a.scaleMode != n.scaleMode ||
+        a.reference != n.reference || a.match != n.match || a.scaleFactor != n.scaleFactor ||
+        a.planeDistance != n.planeDistance)
         return false;
     if (!n.camera)
         return true;
@@ -152,9 +159,9 @@ void Canvas::ApplyScreen()
     next.camera = GetCameraView(next.view);
     const UICameraView& view = next.view;
     const bool camera = next.camera;
-    const glm::vec2 screen = camera ? glm::max(view.pixelSize, glm::vec2(1.0f))
-                                    : glm::vec2(static_cast<float>(Screen::Width()),
-                                                static_cast<float>(Screen::Height()));
+    const glm::vec2 screen =
+        camera ? glm::max(view.pixelSize, glm::vec2(1.0f))
+               : glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     next.transformVersion = t.Version();
     next.screen = screen;
     next.mode = _renderMode;
@@ -182,9 +189,9 @@ void Canvas::ApplyScreen()
                                          UINumber(distance) + "; placed at " + UINumber(view.nearClip));
             distance = std::max(view.nearClip, 0.001f);
         }
-        const float worldHeight =
-            view.orthographic ? 2.0f * view.orthographicSize
-                              : 2.0f * distance * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+        const float worldHeight = view.orthographic
+                                      ? 2.0f * view.orthographicSize
+                                      : 2.0f * distance * std::tan(glm::radians(view.fieldOfView) * 0.5f);
         position = view.position + view.Forward() * distance;
         rotation = view.rotation;
         unit = worldHeight / size.y;
@@ -218,7 +225,8 @@ const std::vector<Canvas*>& Canvas::RootsInDrawOrder()
         if (c->IsActiveAndEnabled() && c->IsRoot())
             roots.push_back(c);
     // Insertion sort: stable, in place, and the list is short.
-    auto key = [](const Canvas* c) {
+    auto key = [](const Canvas* c)
+    {
         UICameraView unused;
         const int overlay = c->GetCameraView(unused) ? 0 : 1;
         return std::make_tuple(overlay, c->_sortingOrder, c->_registrationOrder);

@@ -121,7 +121,8 @@ template <> struct EnumNames<Canvas::RenderMode>
     static constexpr bool kDefined = true;
     static std::vector<std::pair<Canvas::RenderMode, std::string>> Names()
     {
-        return {{Canvas::RenderMode::ScreenOverlay, "ScreenOverlay"}, {Canvas::RenderMode::CameraPlane, "CameraPlane"}};
+        return {{Canvas::RenderMode::ScreenOverlay, "ScreenOverlay"},
+                {Canvas::RenderMode::CameraPlane, "CameraPlane"}};
     }
 };
 

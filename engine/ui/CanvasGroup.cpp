@@ -31,7 +31,10 @@ void CanvasGroup::OnDestroyed()
         rect->parts().group = nullptr;
 }
 
-void CanvasGroup::SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha)
+{
+    _alpha = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object)
 {

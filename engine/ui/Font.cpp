@@ -39,7 +39,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& err)
         err = it->second;
         return nullptr;
     }
-    auto fail = [&](std::string reason) -> std::shared_ptr<Font> {
+    auto fail = [&](std::string reason) -> std::shared_ptr<Font>
+    {
         err = reason;
         cache.failed[path] = std::move(reason);
         return nullptr;
@@ -59,7 +60,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& err)
     font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     font->_info = std::make_unique<stbtt_fontinfo>();
     const int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
-    if (font->_data.size() < 12 || offset < 0 || !stbtt_InitFont(font->_info.get(), font->_data.data(), offset))
+    if (font->_data.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(font->_info.get(), font->_data.data(), offset))
         return fail("'" + full + "' is not a TrueType font");
     cache.loaded[path] = font;
     return font;

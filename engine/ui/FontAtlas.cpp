@@ -31,7 +31,10 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& info, int pixelSize, const std::strin
         GetGlyph(c);
 }
 
-int FontAtlas::Width() const { return kAtlasWidth; }
+int FontAtlas::Width() const
+{
+    return kAtlasWidth;
+}
 
 int FontAtlas::Height() const
 {
@@ -109,8 +112,9 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codepoint)
     UITexture* texture = UITextureStore::Instance().Get(_texture);
     g.atlasX = x + kPadding;
     g.atlasY = y + kPadding;
-    stbtt_MakeGlyphBitmap(&_info, texture->pixels.data() + static_cast<std::size_t>(g.atlasY) * texture->width + g.atlasX,
-                          w, h, texture->width, _scale, _scale, index);
+    stbtt_MakeGlyphBitmap(
+        &_info, texture->pixels.data() + static_cast<std::size_t>(g.atlasY) * texture->width + g.atlasX, w, h,
+        texture->width, _scale, _scale, index);
     ++texture->version;
     g.hasBitmap = true;
     return g;

@@ -12,7 +12,10 @@ ORVEL_REGISTER_TYPE(Graphic, Component)
     type.Field("_color", &Graphic::_color).Field("_raycastTarget", &Graphic::_raycastTarget);
 }
 
-UIRect* Graphic::Rect() const { return _rect.Get(); }
+UIRect* Graphic::Rect() const
+{
+    return _rect.Get();
+}
 
 void Graphic::OnCreated()
 {

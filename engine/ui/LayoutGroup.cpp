@@ -76,14 +76,17 @@ void LayoutGroup::Apply()
     // Offsets are measured from the left and from the top edge.
     const float fromStart[2] = {align.x, 1.0f - align.y};
     // A child's size in this rectangle, from its own values (no refresh needed).
-    auto sizeOf = [&](const UIRect& child) { return (child.AnchorMax() - child.AnchorMin()) * box.Size() + child.SizeDelta(); };
+    auto sizeOf = [&](const UIRect& child)
+    { return (child.AnchorMax() - child.AnchorMin()) * box.Size() + child.SizeDelta(); };
 
     int count = 0;
     float ownSizes = 0.0f;
-    ForEachLaidOutChild(transform(), [&](UIRect& child) {
-        ++count;
-        ownSizes += sizeOf(child)[along];
-    });
+    ForEachLaidOutChild(transform(),
+                        [&](UIRect& child)
+                        {
+                            ++count;
+                            ownSizes += sizeOf(child)[along];
+                        });
     if (count == 0)
         return;
     const float gaps = _spacing * static_cast<float>(count - 1);
@@ -95,22 +98,26 @@ void LayoutGroup::Apply()
     const float runLength = sizesTotal + extraPerCell * static_cast<float>(count) + gaps;
     float cursor = (available[along] - runLength) * fromStart[along];
 
-    ForEachLaidOutChild(transform(), [&](UIRect& child) {
-        glm::vec2 size = sizeOf(child);
-        if (shareLength)
-            size[along] = share;
-        if (control[across] && expand[across])
-            size[across] = available[across];
-        const float cell = size[along] + extraPerCell;
-        glm::vec2 offset;
-        offset[along] = cursor + (cell - size[along]) * fromStart[along];
-        offset[across] = (available[across] - size[across]) * fromStart[across];
-        cursor += cell + _spacing;
-        // Anchored to the parent's top-left corner: x inset from the left, y inset from the top.
-        const glm::vec2 pivot = child.Pivot();
-        const glm::vec2 position(left + offset.x + size.x * pivot.x, -(top + offset.y) - size.y * (1.0f - pivot.y));
-        child.SetPlacement({0.0f, 1.0f}, {0.0f, 1.0f}, position, size);
-    });
+    ForEachLaidOutChild(transform(),
+                        [&](UIRect& child)
+                        {
+                            glm::vec2 size = sizeOf(child);
+                            if (shareLength)
+                                size[along] = share;
+                            if (control[across] && expand[across])
+                                size[across] = available[across];
+                            const float cell = size[along] + extraPerCell;
+                            glm::vec2 offset;
+                            offset[along] = cursor + (cell - size[along]) * fromStart[along];
+                            offset[across] = (available[across] - size[across]) * fromStart[across];
+                            cursor += cell + _spacing;
+                            // Anchored to the parent's top-left corner: x inset from the left, y inset from
+                            // the top.
+                            const glm::vec2 pivot = child.Pivot();
+                            const glm::vec2 position(left + offset.x + size.x * pivot.x,
+                                                     -(top + offset.y) - size.y * (1.0f - pivot.y));
+                            child.SetPlacement({0.0f, 1.0f}, {0.0f, 1.0f}, position, size);
+                        });
 }
 
 } // namespace Orvel

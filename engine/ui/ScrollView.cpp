@@ -36,7 +36,8 @@ float RubberDelta(float over, float viewSize)
 {
     if (!(viewSize > 0.0f))
         return 0.0f;
-    return (1.0f - 1.0f / (std::fabs(over) * 0.55f / viewSize + 1.0f)) * viewSize * (over < 0.0f ? -1.0f : 1.0f);
+    return (1.0f - 1.0f / (std::fabs(over) * 0.55f / viewSize + 1.0f)) * viewSize *
+           (over < 0.0f ? -1.0f : 1.0f);
 }
 } // namespace
 
@@ -52,7 +53,10 @@ ORVEL_REGISTER_TYPE(ScrollView, Component)
         .Field("_decelerationRate", &ScrollView::_decelerationRate);
 }
 
-UIRect* ScrollView::Content() const { return _content.Get(); }
+UIRect* ScrollView::Content() const
+{
+    return _content.Get();
+}
 
 UIRect* ScrollView::Viewport() const
 {
@@ -61,7 +65,10 @@ UIRect* ScrollView::Viewport() const
     return GetComponent<UIRect>();
 }
 
-void ScrollView::OnCreated() { UIRect::Ensure(gameObject()); }
+void ScrollView::OnCreated()
+{
+    UIRect::Ensure(gameObject());
+}
 
 void ScrollView::OnDisabled()
 {
@@ -146,7 +153,10 @@ std::uint32_t ScrollView::PointerEvents() const
     return kInitializePotentialDrag | kBeginDrag | kDrag | kEndDrag;
 }
 
-void ScrollView::OnInitializePotentialDrag(PointerEventData&) { _velocity = glm::vec2(0.0f); }
+void ScrollView::OnInitializePotentialDrag(PointerEventData&)
+{
+    _velocity = glm::vec2(0.0f);
+}
 
 void ScrollView::OnBeginDrag(PointerEventData& data)
 {
@@ -179,7 +189,10 @@ void ScrollView::OnDrag(PointerEventData& data)
     SetContentPosition(position);
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollView::OnEndDrag(PointerEventData&)
+{
+    _dragging = false;
+}
 
 void ScrollView::OnAfterUpdate()
 {

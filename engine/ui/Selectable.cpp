@@ -33,7 +33,10 @@ void Selectable::OnCreated()
         _targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnabled() { ApplyTint(true); }
+void Selectable::OnEnabled()
+{
+    ApplyTint(true);
+}
 
 void Selectable::OnDisabled()
 {
@@ -44,7 +47,10 @@ void Selectable::OnDisabled()
         UISelection::Set(nullptr);
 }
 
-Graphic* Selectable::TargetGraphic() const { return _targetGraphic.Get(); }
+Graphic* Selectable::TargetGraphic() const
+{
+    return _targetGraphic.Get();
+}
 
 void Selectable::SetTargetGraphic(Graphic* graphic)
 {
@@ -58,25 +64,37 @@ bool Selectable::IsInteractable() const
     if (!_interactable || !IsActiveAndEnabled())
         return false;
     const UIRect* rect = _rect.Get();
-    return rect ? CanvasGroup::GroupsAllowInteraction(*rect) : CanvasGroup::GroupsAllowInteraction(gameObject());
+    return rect ? CanvasGroup::GroupsAllowInteraction(*rect)
+                : CanvasGroup::GroupsAllowInteraction(gameObject());
 }
 
 glm::vec4& Selectable::ColorSlot(State state)
 {
     switch (state)
     {
-    case State::Highlighted: return _highlightedColor;
-    case State::Pressed: return _pressedColor;
-    case State::Selected: return _selectedColor;
-    case State::Disabled: return _disabledColor;
-    case State::Normal: break;
+    case State::Highlighted:
+        return _highlightedColor;
+    case State::Pressed:
+        return _pressedColor;
+    case State::Selected:
+        return _selectedColor;
+    case State::Disabled:
+        return _disabledColor;
+    case State::Normal:
+        break;
     }
     return _normalColor;
 }
 
-const glm::vec4& Selectable::StateColor(State state) const { return const_cast<Selectable*>(this)->ColorSlot(state); }
+const glm::vec4& Selectable::StateColor(State state) const
+{
+    return const_cast<Selectable*>(this)->ColorSlot(state);
+}
 
-void Selectable::SetStateColor(State state, const glm::vec4& color) { ColorSlot(state) = color; }
+void Selectable::SetStateColor(State state, const glm::vec4& color)
+{
+    ColorSlot(state) = color;
+}
 
 Selectable::State Selectable::CurrentState() const
 {
@@ -115,11 +133,20 @@ void Selectable::ApplyTint(bool instant)
     graphic->SetTint(glm::mix(_fadeFrom, _fadeTo, _fadeTime / _fadeDuration));
 }
 
-void Selectable::OnFrameStep() { ApplyTint(false); }
+void Selectable::OnFrameStep()
+{
+    ApplyTint(false);
+}
 
-void Selectable::Select() { UISelection::Set(&gameObject()); }
+void Selectable::Select()
+{
+    UISelection::Set(&gameObject());
+}
 
-bool Selectable::IsSelected() const { return UISelection::Current() == &gameObject(); }
+bool Selectable::IsSelected() const
+{
+    return UISelection::Current() == &gameObject();
+}
 
 void Selectable::OnSelect(const UIEventData& data)
 {
@@ -138,9 +165,15 @@ std::uint32_t Selectable::PointerEvents() const
     return kPointerEnter | kPointerExit | kPointerDown | kPointerUp;
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { _pointerInside = true; }
+void Selectable::OnPointerEnter(PointerEventData&)
+{
+    _pointerInside = true;
+}
 
-void Selectable::OnPointerExit(PointerEventData&) { _pointerInside = false; }
+void Selectable::OnPointerExit(PointerEventData&)
+{
+    _pointerInside = false;
+}
 
 void Selectable::OnPointerDown(PointerEventData&)
 {
@@ -151,6 +184,9 @@ void Selectable::OnPointerDown(PointerEventData&)
     Select();
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { _pointerDown = false; }
+void Selectable::OnPointerUp(PointerEventData&)
+{
+    _pointerDown = false;
+}
 
 } // namespace Orvel

@@ -42,7 +42,10 @@ float Slider::NormalizedValue() const
     return std::fabs(range) < 1e-12f ? 0.0f : std::clamp((_value - _minValue) / range, 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float fraction) { SetValue(_minValue + (_maxValue - _minValue) * fraction); }
+void Slider::SetNormalizedValue(float fraction)
+{
+    SetValue(_minValue + (_maxValue - _minValue) * fraction);
+}
 
 void Slider::SetValueWithoutNotify(float value)
 {
@@ -82,8 +85,14 @@ void Slider::SetDirection(Direction direction)
     UpdateVisuals();
 }
 
-UIRect* Slider::FillRect() const { return _fillRect.Get(); }
-UIRect* Slider::HandleRect() const { return _handleRect.Get(); }
+UIRect* Slider::FillRect() const
+{
+    return _fillRect.Get();
+}
+UIRect* Slider::HandleRect() const
+{
+    return _handleRect.Get();
+}
 
 void Slider::SetFillRect(UIRect* rect)
 {
@@ -153,7 +162,10 @@ void Slider::OnPointerDown(PointerEventData& data)
         SetFromPointer(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data)
+{
+    data.useDragThreshold = false;
+}
 
 void Slider::OnDrag(PointerEventData& data)
 {

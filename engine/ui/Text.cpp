@@ -45,8 +45,8 @@ FontAtlas* Text::CurrentAtlas(float pixelsPerUnit)
         _loadedFont = Font::Load(_font.empty() ? Font::kDefaultPath : _font, err);
         if (!_loadedFont && !_font.empty())
         {
-            UIWarnOnce(_warnedFont, "[Text] '" + gameObject().Name() + "': font '" + _font + "' cannot be used (" +
-                                        err + "); the default font is used");
+            UIWarnOnce(_warnedFont, "[Text] '" + gameObject().Name() + "': font '" + _font +
+                                        "' cannot be used (" + err + "); the default font is used");
             _loadedFont = Font::Load(Font::kDefaultPath, err);
         }
         if (!_loadedFont)
@@ -86,7 +86,8 @@ const TextLayoutResult& Text::LayoutIn(const UIBounds& box, float pixelsPerUnit)
     if (settings.box.width < 0.0f || settings.box.height < 0.0f)
         settings.box.width = settings.box.height = 0.0f;
     const bool same = _hasLayout && _laidPixelSize == atlas->PixelSize() && _laidText == _text &&
-                      _laidSettings.fontSize == settings.fontSize && _laidSettings.alignment == settings.alignment &&
+                      _laidSettings.fontSize == settings.fontSize &&
+                      _laidSettings.alignment == settings.alignment &&
                       _laidSettings.overflow == settings.overflow &&
                       _laidSettings.lineSpacing == settings.lineSpacing && _laidSettings.box == settings.box;
     if (same)

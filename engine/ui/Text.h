@@ -83,7 +83,9 @@ template <> struct EnumNames<TextOverflow>
     static constexpr bool kDefined = true;
     static std::vector<std::pair<TextOverflow, std::string>> Names()
     {
-        return {{TextOverflow::Wrap, "Wrap"}, {TextOverflow::Truncate, "Truncate"}, {TextOverflow::Overflow, "Overflow"}};
+        return {{TextOverflow::Wrap, "Wrap"},
+                {TextOverflow::Truncate, "Truncate"},
+                {TextOverflow::Overflow, "Overflow"}};
     }
 };
 

@@ -54,7 +54,8 @@ void BreakLines(std::string_view text, FontAtlas& atlas, float k, TextOverflow o
         }
         if (skipping)
             continue;
-        const float advance = atlas.GetGlyph(c).advance * k + (previous ? atlas.Kerning(previous, c) * k : 0.0f);
+        const float advance =
+            atlas.GetGlyph(c).advance * k + (previous ? atlas.Kerning(previous, c) * k : 0.0f);
         if (truncate && width + advance > maxWidth + 1e-3f)
         {
             skipping = true;
@@ -85,7 +86,8 @@ void BreakLines(std::string_view text, FontAtlas& atlas, float k, TextOverflow o
                     last = TextLayout::NextCodepoint(text, j);
                 previous = last;
             }
-            const float again = atlas.GetGlyph(c).advance * k + (previous ? atlas.Kerning(previous, c) * k : 0.0f);
+            const float again =
+                atlas.GetGlyph(c).advance * k + (previous ? atlas.Kerning(previous, c) * k : 0.0f);
             width += again;
             previous = c;
             continue;

@@ -25,7 +25,10 @@ void Toggle::ShowCheck()
         g->SetEnabled(_isOn);
 }
 
-Graphic* Toggle::CheckGraphic() const { return _graphic.Get(); }
+Graphic* Toggle::CheckGraphic() const
+{
+    return _graphic.Get();
+}
 
 void Toggle::SetCheckGraphic(Graphic* graphic)
 {
@@ -50,7 +53,10 @@ void Toggle::SetIsOn(bool on)
         UICall::InvokeAll(_onValueChangedCalls, "[Toggle] '" + gameObject().Name() + "'");
 }
 
-std::uint32_t Toggle::PointerEvents() const { return Selectable::PointerEvents() | kPointerClick; }
+std::uint32_t Toggle::PointerEvents() const
+{
+    return Selectable::PointerEvents() | kPointerClick;
+}
 
 void Toggle::OnPointerClick(PointerEventData&)
 {

@@ -41,10 +41,10 @@ template <> struct EnumNames<UIAlignment>
     static constexpr bool kDefined = true;
     static std::vector<std::pair<UIAlignment, std::string>> Names()
     {
-        return {{UIAlignment::UpperLeft, "UpperLeft"},     {UIAlignment::UpperCenter, "UpperCenter"},
-                {UIAlignment::UpperRight, "UpperRight"},   {UIAlignment::MiddleLeft, "MiddleLeft"},
+        return {{UIAlignment::UpperLeft, "UpperLeft"},       {UIAlignment::UpperCenter, "UpperCenter"},
+                {UIAlignment::UpperRight, "UpperRight"},     {UIAlignment::MiddleLeft, "MiddleLeft"},
                 {UIAlignment::MiddleCenter, "MiddleCenter"}, {UIAlignment::MiddleRight, "MiddleRight"},
-                {UIAlignment::LowerLeft, "LowerLeft"},     {UIAlignment::LowerCenter, "LowerCenter"},
+                {UIAlignment::LowerLeft, "LowerLeft"},       {UIAlignment::LowerCenter, "LowerCenter"},
                 {UIAlignment::LowerRight, "LowerRight"}};
     }
 };

@@ -67,8 +67,8 @@ float UIAnimationCurve::Evaluate(float time) const
     return a.y + (b.y - a.y) * f;
 }
 
-std::shared_ptr<const UIAnimationClip> UIAnimationClip::FromJson(const nlohmann::json& json, const std::string& name,
-                                                                 std::string& err)
+std::shared_ptr<const UIAnimationClip> UIAnimationClip::FromJson(const nlohmann::json& json,
+                                                                 const std::string& name, std::string& err)
 {
     if (!json.is_object())
     {
@@ -156,8 +156,8 @@ std::shared_ptr<const UIAnimationClip> UIAnimationClip::FromJson(const nlohmann:
         for (const auto& e : json["events"])
         {
             UIAnimationEvent event;
-            if (!e.is_object() || !e.contains("time") || !Number(e["time"], event.time) || !e.contains("method") ||
-                !e["method"].is_string())
+            if (!e.is_object() || !e.contains("time") || !Number(e["time"], event.time) ||
+                !e.contains("method") || !e["method"].is_string())
             {
                 err = name + ": an event is {\"time\": seconds, \"method\": name}";
                 return nullptr;
@@ -167,7 +167,8 @@ std::shared_ptr<const UIAnimationClip> UIAnimationClip::FromJson(const nlohmann:
             clip->_events.push_back(std::move(event));
         }
         std::stable_sort(clip->_events.begin(), clip->_events.end(),
-                         [](const UIAnimationEvent& a, const UIAnimationEvent& b) { return a.time < b.time; });
+                         [](const UIAnimationEvent& a, const UIAnimationEvent& b)
+                         { return a.time < b.time; });
     }
     if (json.contains("length") && (!Number(json["length"], clip->_length) || clip->_length < 0.0f))
     {
@@ -216,6 +217,9 @@ std::shared_ptr<const UIAnimationClip> UIAnimationClip::Load(const std::string& 
     return clip;
 }
 
-void UIAnimationClip::ClearCache() { Cache().clear(); }
+void UIAnimationClip::ClearCache()
+{
+    Cache().clear();
+}
 
 } // namespace Orvel

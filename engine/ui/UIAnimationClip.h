@@ -69,8 +69,8 @@ public:
     /// The clip of a JSON asset; null with the reason in err.
     static std::shared_ptr<const UIAnimationClip> Load(const std::string& assetPath, std::string& err);
     /// A clip from JSON; null with the reason in err.
-    static std::shared_ptr<const UIAnimationClip> FromJson(const nlohmann::json& json, const std::string& name,
-                                                           std::string& err);
+    static std::shared_ptr<const UIAnimationClip> FromJson(const nlohmann::json& json,
+                                                           const std::string& name, std::string& err);
     static void ClearCache();
 
     const std::string& Name() const { return _name; }

@@ -87,7 +87,9 @@ void Write(GameObject& object, UIAnimatedProperty property, float value)
             graphic->SetColor(c);
         }
         break;
-    case UIAnimatedProperty::Active: object.SetActive(value >= 0.5f); break;
+    case UIAnimatedProperty::Active:
+        object.SetActive(value >= 0.5f);
+        break;
     }
 }
 } // namespace
@@ -107,7 +109,8 @@ void UIAnimator::OnCreated()
     auto controller = UIAnimatorController::Load(_controller, err);
     if (!controller)
     {
-        UIWarnOnce(_warnedController, "[UIAnimator] '" + gameObject().Name() + "': " + err + "; not animated");
+        UIWarnOnce(_warnedController,
+                   "[UIAnimator] '" + gameObject().Name() + "': " + err + "; not animated");
         return;
     }
     SetController(std::move(controller));
@@ -140,8 +143,9 @@ void UIAnimator::Bind()
         {
             GameObject* target = FindByPath(gameObject(), curve.path);
             if (!target)
-                UIWarnOnce(_warnedBinding, "[UIAnimator] '" + gameObject().Name() + "': state '" + states[s].name +
-                                               "' animates '" + curve.path + "', which does not exist");
+                UIWarnOnce(_warnedBinding, "[UIAnimator] '" + gameObject().Name() + "': state '" +
+                                               states[s].name + "' animates '" + curve.path +
+                                               "', which does not exist");
             _bindings[s].push_back({target});
         }
     }
@@ -153,7 +157,10 @@ void UIAnimator::OnEnabled()
         Enter(_loaded->DefaultState(), 0.0f);
 }
 
-bool UIAnimator::HasParameter(std::string_view name) const { return _loaded && _loaded->FindParameter(name) >= 0; }
+bool UIAnimator::HasParameter(std::string_view name) const
+{
+    return _loaded && _loaded->FindParameter(name) >= 0;
+}
 
 bool UIAnimator::SetBool(std::string_view name, bool value)
 {

@@ -32,8 +32,8 @@ int UIAnimatorController::FindParameter(std::string_view name) const
     return -1;
 }
 
-std::shared_ptr<const UIAnimatorController> UIAnimatorController::FromJson(const nlohmann::json& json,
-                                                                           const std::string& name, std::string& err)
+std::shared_ptr<const UIAnimatorController>
+UIAnimatorController::FromJson(const nlohmann::json& json, const std::string& name, std::string& err)
 {
     if (!json.is_object())
     {
@@ -105,7 +105,8 @@ std::shared_ptr<const UIAnimatorController> UIAnimatorController::FromJson(const
     }
     if (json.contains("defaultState"))
     {
-        const int found = json["defaultState"].is_string() ? c->FindState(json["defaultState"].get<std::string>()) : -1;
+        const int found =
+            json["defaultState"].is_string() ? c->FindState(json["defaultState"].get<std::string>()) : -1;
         if (found < 0)
         {
             err = name + ": \"defaultState\" names no state";
@@ -176,7 +177,8 @@ std::shared_ptr<const UIAnimatorController> UIAnimatorController::FromJson(const
     return c;
 }
 
-std::shared_ptr<const UIAnimatorController> UIAnimatorController::Load(const std::string& assetPath, std::string& err)
+std::shared_ptr<const UIAnimatorController> UIAnimatorController::Load(const std::string& assetPath,
+                                                                       std::string& err)
 {
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end())
@@ -199,6 +201,9 @@ std::shared_ptr<const UIAnimatorController> UIAnimatorController::Load(const std
     return controller;
 }
 
-void UIAnimatorController::ClearCache() { Cache().clear(); }
+void UIAnimatorController::ClearCache()
+{
+    Cache().clear();
+}
 
 } // namespace Orvel

@@ -22,7 +22,10 @@ float HalfHeightAtUnitDistance(const UICameraView& v)
     return std::tan(glm::radians(std::clamp(v.fieldOfView, 0.01f, 179.0f)) * 0.5f);
 }
 
-float Aspect(const UICameraView& v) { return v.pixelSize.y > 0.0f ? v.pixelSize.x / v.pixelSize.y : 1.0f; }
+float Aspect(const UICameraView& v)
+{
+    return v.pixelSize.y > 0.0f ? v.pixelSize.x / v.pixelSize.y : 1.0f;
+}
 } // namespace
 
 glm::vec3 UICameraView::WorldToScreen(const glm::vec3& world) const
@@ -41,8 +44,8 @@ glm::vec3 UICameraView::WorldToScreen(const glm::vec3& world) const
         const float z = std::fabs(c.z) > 1e-6f ? c.z : 1e-6f;
         ndc = {c.x / (z * t * aspect), c.y / (z * t)};
     }
-    return {pixelOrigin.x + (ndc.x * 0.5f + 0.5f) * pixelSize.x, pixelOrigin.y + (ndc.y * 0.5f + 0.5f) * pixelSize.y,
-            c.z};
+    return {pixelOrigin.x + (ndc.x * 0.5f + 0.5f) * pixelSize.x,
+            pixelOrigin.y + (ndc.y * 0.5f + 0.5f) * pixelSize.y, c.z};
 }
 
 void UICameraView::ScreenRay(const glm::vec2& screen, glm::vec3& origin, glm::vec3& direction) const
@@ -85,6 +88,9 @@ bool UICameraView::Resolve(const GameObject* cameraObject, UICameraView& out)
     return true;
 }
 
-void UICameraView::SetResolver(Resolver resolver) { CurrentResolver() = std::move(resolver); }
+void UICameraView::SetResolver(Resolver resolver)
+{
+    CurrentResolver() = std::move(resolver);
+}
 
 } // namespace Orvel

@@ -23,7 +23,8 @@ void UIDrawList::Add(const UIQuad& quad)
     if (!_batches.empty())
     {
         UIDrawBatch& last = _batches.back();
-        if (last.texture == quad.texture && last.clipped == quad.clipped && (!quad.clipped || last.clip == quad.clip))
+        if (last.texture == quad.texture && last.clipped == quad.clipped &&
+            (!quad.clipped || last.clip == quad.clip))
         {
             ++last.quadCount;
             return;

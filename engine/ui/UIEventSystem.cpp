@@ -21,16 +21,35 @@ void Call(UIPointerHandler& h, std::uint32_t bit, PointerEventData& data)
 {
     switch (bit)
     {
-    case kPointerEnter: h.OnPointerEnter(data); break;
-    case kPointerExit: h.OnPointerExit(data); break;
-    case kPointerDown: h.OnPointerDown(data); break;
-    case kPointerUp: h.OnPointerUp(data); break;
-    case kPointerClick: h.OnPointerClick(data); break;
-    case kInitializePotentialDrag: h.OnInitializePotentialDrag(data); break;
-    case kBeginDrag: h.OnBeginDrag(data); break;
-    case kDrag: h.OnDrag(data); break;
-    case kEndDrag: h.OnEndDrag(data); break;
-    default: break;
+    case kPointerEnter:
+        h.OnPointerEnter(data);
+        break;
+    case kPointerExit:
+        h.OnPointerExit(data);
+        break;
+    case kPointerDown:
+        h.OnPointerDown(data);
+        break;
+    case kPointerUp:
+        h.OnPointerUp(data);
+        break;
+    case kPointerClick:
+        h.OnPointerClick(data);
+        break;
+    case kInitializePotentialDrag:
+        h.OnInitializePotentialDrag(data);
+        break;
+    case kBeginDrag:
+        h.OnBeginDrag(data);
+        break;
+    case kDrag:
+        h.OnDrag(data);
+        break;
+    case kEndDrag:
+        h.OnEndDrag(data);
+        break;
+    default:
+        break;
     }
 }
 } // namespace
@@ -48,9 +67,15 @@ UIEventSystem::~UIEventSystem()
         g_current = nullptr;
 }
 
-UIEventSystem* UIEventSystem::Current() { return g_current; }
+UIEventSystem* UIEventSystem::Current()
+{
+    return g_current;
+}
 
-void UIEventSystem::SetPointerSource(std::unique_ptr<PointerSource> source) { _source = std::move(source); }
+void UIEventSystem::SetPointerSource(std::unique_ptr<PointerSource> source)
+{
+    _source = std::move(source);
+}
 
 bool UIEventSystem::SimulatePointer(const PointerSample& sample)
 {

@@ -69,7 +69,8 @@ public:
 
     /// The nearest object, from an object upwards, with an enabled handler of any of the event bits.
     static GameObject* FindHandlerObject(GameObject* from, std::uint32_t eventBits);
-    /// Sends one pointer event (a single PointerEventBits value) to every enabled handler of it on the object.
+    /// Sends one pointer event (a single PointerEventBits value) to every enabled handler of it on the
+    /// object.
     static void Send(GameObject* target, std::uint32_t eventBit, PointerEventData& data);
 
 private:

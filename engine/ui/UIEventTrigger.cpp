@@ -30,7 +30,8 @@ std::uint32_t UIEventTrigger::PointerEvents() const
     return bits;
 }
 
-void UIEventTrigger::Fire(Event<PointerEventData&>& event, const std::vector<UICall>& calls, PointerEventData& data)
+void UIEventTrigger::Fire(Event<PointerEventData&>& event, const std::vector<UICall>& calls,
+                          PointerEventData& data)
 {
     const Ref<UIEventTrigger> self(this);
     event.Raise(data);
@@ -38,10 +39,25 @@ void UIEventTrigger::Fire(Event<PointerEventData&>& event, const std::vector<UIC
         UICall::InvokeAll(calls, "[UIEventTrigger] '" + gameObject().Name() + "'");
 }
 
-void UIEventTrigger::OnPointerDown(PointerEventData& data) { Fire(_down, _onPointerDown, data); }
-void UIEventTrigger::OnPointerUp(PointerEventData& data) { Fire(_up, _onPointerUp, data); }
-void UIEventTrigger::OnPointerClick(PointerEventData& data) { Fire(_click, _onPointerClick, data); }
-void UIEventTrigger::OnPointerEnter(PointerEventData& data) { Fire(_enter, _onPointerEnter, data); }
-void UIEventTrigger::OnPointerExit(PointerEventData& data) { Fire(_exit, _onPointerExit, data); }
+void UIEventTrigger::OnPointerDown(PointerEventData& data)
+{
+    Fire(_down, _onPointerDown, data);
+}
+void UIEventTrigger::OnPointerUp(PointerEventData& data)
+{
+    Fire(_up, _onPointerUp, data);
+}
+void UIEventTrigger::OnPointerClick(PointerEventData& data)
+{
+    Fire(_click, _onPointerClick, data);
+}
+void UIEventTrigger::OnPointerEnter(PointerEventData& data)
+{
+    Fire(_enter, _onPointerEnter, data);
+}
+void UIEventTrigger::OnPointerExit(PointerEventData& data)
+{
+    Fire(_exit, _onPointerExit, data);
+}
 
 } // namespace Orvel

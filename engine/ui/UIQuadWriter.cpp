@@ -15,8 +15,8 @@ UIQuadWriter::UIQuadWriter(UIDrawList& list, const UIProjection& projection, con
 
 void UIQuadWriter::AddRect(const UIBounds& local, const UIBounds& uv, std::uint32_t texture)
 {
-    const glm::vec2 corners[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()},
-                                  {uv.xMax(), uv.yMin()}};
+    const glm::vec2 corners[4] = {
+        {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
     AddRect(local, corners, texture, _colour);
 }
 

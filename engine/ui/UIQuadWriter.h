@@ -26,7 +26,8 @@ public:
     void AddRect(const UIBounds& local, const UIBounds& uv, std::uint32_t texture);
     /// A local rectangle with texture coordinates given per corner (bottom-left, top-left, top-right,
     /// bottom-right) and its own colour.
-    void AddRect(const UIBounds& local, const glm::vec2 uv[4], std::uint32_t texture, const glm::vec4& colour);
+    void AddRect(const UIBounds& local, const glm::vec2 uv[4], std::uint32_t texture,
+                 const glm::vec4& colour);
     /// Quads written so far (skipped ones, wholly outside the clip, are not counted).
     int Written() const { return _written; }
 

@@ -11,8 +11,8 @@ namespace Orvel
 namespace
 {
 /// Tests one graphic; fills hit on success.
-bool HitGraphic(UIRect& rect, const UINodeState& state, const glm::vec2& screen, const UIProjection& projection,
-                Canvas& canvas, UIRaycastHit& hit)
+bool HitGraphic(UIRect& rect, const UINodeState& state, const glm::vec2& screen,
+                const UIProjection& projection, Canvas& canvas, UIRaycastHit& hit)
 {
     Graphic* graphic = rect.parts().graphic;
     if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget() || !state.blocksRaycasts)
@@ -52,16 +52,18 @@ bool UIRaycaster::RaycastTop(const glm::vec2& screen, UIRaycastHit& hit)
         const UIProjection projection = UIProjection::ForCanvas(&canvas);
         bool found = false;
         int depth = 0;
-        UIWalker::Walk(canvas, projection, [&](UIRect& rect, const UINodeState& state) {
-            if (Graphic* g = rect.parts().graphic)
-                g->SetDepth(depth++);
-            UIRaycastHit candidate;
-            if (HitGraphic(rect, state, screen, projection, canvas, candidate))
-            {
-                hit = candidate;
-                found = true;
-            }
-        });
+        UIWalker::Walk(canvas, projection,
+                       [&](UIRect& rect, const UINodeState& state)
+                       {
+                           if (Graphic* g = rect.parts().graphic)
+                               g->SetDepth(depth++);
+                           UIRaycastHit candidate;
+                           if (HitGraphic(rect, state, screen, projection, canvas, candidate))
+                           {
+                               hit = candidate;
+                               found = true;
+                           }
+                       });
         if (found)
             return true;
     }
@@ -79,13 +81,15 @@ void UIRaycaster::RaycastAll(const glm::vec2& screen, std::vector<UIRaycastHit>&
         const UIProjection projection = UIProjection::ForCanvas(&canvas);
         const std::size_t first = out.size();
         int depth = 0;
-        UIWalker::Walk(canvas, projection, [&](UIRect& rect, const UINodeState& state) {
-            if (Graphic* g = rect.parts().graphic)
-                g->SetDepth(depth++);
-            UIRaycastHit candidate;
-            if (HitGraphic(rect, state, screen, projection, canvas, candidate))
-                out.push_back(candidate);
-        });
+        UIWalker::Walk(canvas, projection,
+                       [&](UIRect& rect, const UINodeState& state)
+                       {
+                           if (Graphic* g = rect.parts().graphic)
+                               g->SetDepth(depth++);
+                           UIRaycastHit candidate;
+                           if (HitGraphic(rect, state, screen, projection, canvas, candidate))
+                               out.push_back(candidate);
+                       });
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
 }

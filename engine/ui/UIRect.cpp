@@ -77,7 +77,10 @@ void UIRect::Refresh()
     RefreshFromParent(parent);
 }
 
-void UIRect::RefreshFromParent(UIRect* parent) { Recompute(parent ? parent->_rect : UIBounds{}); }
+void UIRect::RefreshFromParent(UIRect* parent)
+{
+    Recompute(parent ? parent->_rect : UIBounds{});
+}
 
 void UIRect::Recompute(const UIBounds& parent)
 {
@@ -215,12 +218,12 @@ void UIRect::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
     Refresh();
 }
 
-void UIRect::SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax, const glm::vec2& anchoredPosition,
-                          const glm::vec2& sizeDelta)
+void UIRect::SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax,
+                          const glm::vec2& anchoredPosition, const glm::vec2& sizeDelta)
 {
     const bool external = _hasWritten && transform().LocalPosition() != _writtenLocalPosition;
-    if (!external && anchorMin == _anchorMin && anchorMax == _anchorMax && anchoredPosition == _anchoredPosition &&
-        sizeDelta == _sizeDelta)
+    if (!external && anchorMin == _anchorMin && anchorMax == _anchorMax &&
+        anchoredPosition == _anchoredPosition && sizeDelta == _sizeDelta)
         return;
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
@@ -243,10 +246,22 @@ UIRect* UIRect::Ensure(GameObject& object)
     return object.AddComponent<UIRect>();
 }
 
-glm::vec3 UIRect::LocalScale() const { return transform().LocalScale(); }
-void UIRect::SetLocalScale(const glm::vec3& scale) { transform().SetLocalScale(scale); }
-glm::quat UIRect::LocalRotation() const { return transform().LocalRotation(); }
-void UIRect::SetLocalRotation(const glm::quat& rotation) { transform().SetLocalRotation(rotation); }
+glm::vec3 UIRect::LocalScale() const
+{
+    return transform().LocalScale();
+}
+void UIRect::SetLocalScale(const glm::vec3& scale)
+{
+    transform().SetLocalScale(scale);
+}
+glm::quat UIRect::LocalRotation() const
+{
+    return transform().LocalRotation();
+}
+void UIRect::SetLocalRotation(const glm::quat& rotation)
+{
+    transform().SetLocalRotation(rotation);
+}
 
 const UIBounds& UIRect::Rect()
 {

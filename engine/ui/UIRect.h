@@ -7,8 +7,8 @@
 // are the transform's. The other UI components on the object (graphic, group, clip, canvas, layout)
 // register themselves here so the UI's passes reach them without searching.
 
-#include "engine/scene/Component.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/UIBounds.h"
 
 #include <glm/glm.hpp>
@@ -112,8 +112,8 @@ public:
     void RefreshFromParent(UIRect* parent);
     /// Used by layout groups: sets anchors, anchored position and size delta at once, without refreshing
     /// (the next refresh places the transform); a position written to the transform directly is dropped.
-    void SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax, const glm::vec2& anchoredPosition,
-                      const glm::vec2& sizeDelta);
+    void SetPlacement(const glm::vec2& anchorMin, const glm::vec2& anchorMax,
+                      const glm::vec2& anchoredPosition, const glm::vec2& sizeDelta);
     /// Used by a root canvas: centred anchors and pivot and this size, without refreshing.
     void SetDrivenSize(const glm::vec2& size);
     /// The object's rectangle, added when it has none.

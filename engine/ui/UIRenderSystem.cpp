@@ -19,7 +19,10 @@ namespace
 UIRenderSystem* g_current = nullptr;
 } // namespace
 
-UIRenderSystem::UIRenderSystem(std::shared_ptr<Window> window) : _window(std::move(window)) { g_current = this; }
+UIRenderSystem::UIRenderSystem(std::shared_ptr<Window> window) : _window(std::move(window))
+{
+    g_current = this;
+}
 
 UIRenderSystem::~UIRenderSystem()
 {
@@ -32,9 +35,15 @@ UIRenderSystem::~UIRenderSystem()
         g_current = nullptr;
 }
 
-UIRenderSystem* UIRenderSystem::Current() { return g_current; }
+UIRenderSystem* UIRenderSystem::Current()
+{
+    return g_current;
+}
 
-void UIRenderSystem::SetBackend(std::unique_ptr<UIDrawBackend> backend) { _backend = std::move(backend); }
+void UIRenderSystem::SetBackend(std::unique_ptr<UIDrawBackend> backend)
+{
+    _backend = std::move(backend);
+}
 
 void UIRenderSystem::OnAttach(Engine&)
 {
@@ -81,36 +90,39 @@ void UIRenderSystem::BuildDrawList()
         const UIProjection projection = UIProjection::ForCanvas(canvas);
         const float pixelsPerUnit = canvas->ScaleFactor();
         int depth = 0;
-        UIWalker::Walk(*canvas, projection, [&](UIRect& rect, const UINodeState& state) {
-            Graphic* graphic = rect.parts().graphic;
-            if (!graphic)
-                return;
-            graphic->SetDepth(depth++);
-            const UIBounds& r = rect.CachedRect();
-            if (!graphic->Enabled() || state.alpha <= 0.0f || r.width < 0.0f || r.height < 0.0f)
-                return;
-            glm::vec4 colour = graphic->Color() * graphic->Tint();
-            colour.a *= state.alpha;
-            if (colour.a <= 0.0f)
-                return;
-            const glm::mat4& m = rect.transform().LocalToWorld();
-            UIBounds local;
-            if (state.clipped && graphic->LocalDrawBounds(r, local))
-            {
-                const glm::vec3 corners[4] = {
-                    glm::vec3(m * glm::vec4(local.xMin(), local.yMin(), 0, 1)),
-                    glm::vec3(m * glm::vec4(local.xMin(), local.yMax(), 0, 1)),
-                    glm::vec3(m * glm::vec4(local.xMax(), local.yMax(), 0, 1)),
-                    glm::vec3(m * glm::vec4(local.xMax(), local.yMin(), 0, 1)),
-                };
-                const UIBounds screen = projection.ScreenBounds(corners);
-                if (screen.xMax() < state.clip.xMin() || screen.xMin() > state.clip.xMax() ||
-                    screen.yMax() < state.clip.yMin() || screen.yMin() > state.clip.yMax())
-                    return;
-            }
-            UIQuadWriter writer(_list, projection, m, colour, state, pixelsPerUnit);
-            graphic->BuildQuads(writer);
-        });
+        UIWalker::Walk(*canvas, projection,
+                       [&](UIRect& rect, const UINodeState& state)
+                       {
+                           Graphic* graphic = rect.parts().graphic;
+                           if (!graphic)
+                               return;
+                           graphic->SetDepth(depth++);
+                           const UIBounds& r = rect.CachedRect();
+                           if (!graphic->Enabled() || state.alpha <= 0.0f || r.width < 0.0f ||
+                               r.height < 0.0f)
+                               return;
+                           glm::vec4 colour = graphic->Color() * graphic->Tint();
+                           colour.a *= state.alpha;
+                           if (colour.a <= 0.0f)
+                               return;
+                           const glm::mat4& m = rect.transform().LocalToWorld();
+                           UIBounds local;
+                           if (state.clipped && graphic->LocalDrawBounds(r, local))
+                           {
+                               const glm::vec3 corners[4] = {
+                                   glm::vec3(m * glm::vec4(local.xMin(), local.yMin(), 0, 1)),
+                                   glm::vec3(m * glm::vec4(local.xMin(), local.yMax(), 0, 1)),
+                                   glm::vec3(m * glm::vec4(local.xMax(), local.yMax(), 0, 1)),
+                                   glm::vec3(m * glm::vec4(local.xMax(), local.yMin(), 0, 1)),
+                               };
+                               const UIBounds screen = projection.ScreenBounds(corners);
+                               if (screen.xMax() < state.clip.xMin() || screen.xMin() > state.clip.xMax() ||
+                                   screen.yMax() < state.clip.yMin() || screen.yMin() > state.clip.yMax())
+                                   return;
+                           }
+                           UIQuadWriter writer(_list, projection, m, colour, state, pixelsPerUnit);
+                           graphic->BuildQuads(writer);
+                       });
     }
 }
 

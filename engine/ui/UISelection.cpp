@@ -34,7 +34,10 @@ void Send(GameObject* target, GameObject* selected, bool select)
 }
 } // namespace
 
-GameObject* UISelection::Current() { return g_selected.Get(); }
+GameObject* UISelection::Current()
+{
+    return g_selected.Get();
+}
 
 bool UISelection::Set(GameObject* object)
 {

@@ -25,7 +25,8 @@ std::uint32_t UITextureStore::Load(const std::string& path, std::string& err)
         err = it->second.reason;
         return 0;
     }
-    auto fail = [&](std::string reason) {
+    auto fail = [&](std::string reason)
+    {
         err = reason;
         _failed[path] = {std::move(reason)};
         return 0u;
@@ -40,7 +41,8 @@ std::uint32_t UITextureStore::Load(const std::string& path, std::string& err)
     std::ifstream in(full, std::ios::binary);
     if (!in)
         return fail("cannot open '" + full + "'");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

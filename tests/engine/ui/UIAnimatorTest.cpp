@@ -1,7 +1,7 @@
+#include "engine/ui/UIAnimator.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UIAnimator.h"
 #include "tests/engine/ui/UIFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -187,18 +187,24 @@ TEST(UIAnimatorControllerJson, BadControllersAreRefusedWithTheReason)
         {R"({"states": []})", "\"states\" must be a non-empty array"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "two states are named 'A'"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "\"defaultState\" names no state"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"to": "B", "conditions": {}}]})", "names a state that does not exist"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": {"X": true}}]})", "needs a declared parameter"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "B", "conditions": {}}]})",
+         "names a state that does not exist"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "conditions": {"X": true}}]})",
+         "needs a declared parameter"},
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})", "needs conditions or an exit time"},
-        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "hue", "keys": [[0, 1]]}]}}]})", "unknown property 'hue'"},
-        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "alpha", "keys": [[0]]}]}}]})", "a key is [time, value]"},
-        {R"({"states": [{"name": "A", "clip": "animations/missing.json"}]})", "no animation clip at 'animations/missing.json'"},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "hue", "keys": [[0, 1]]}]}}]})",
+         "unknown property 'hue'"},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "alpha", "keys": [[0]]}]}}]})",
+         "a key is [time, value]"},
+        {R"({"states": [{"name": "A", "clip": "animations/missing.json"}]})",
+         "no animation clip at 'animations/missing.json'"},
         {R"({"parameters": {"SHOW": 1}, "states": [{"name": "A"}]})", "needs a true or false default"},
     };
     for (const BadController& c : cases)
     {
         std::string err;
-        EXPECT_EQ(UIAnimatorController::FromJson(nlohmann::json::parse(c.json), "bad.json", err), nullptr) << c.json;
+        EXPECT_EQ(UIAnimatorController::FromJson(nlohmann::json::parse(c.json), "bad.json", err), nullptr)
+            << c.json;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
 }

@@ -208,10 +208,14 @@ protected:
         second = Make<Image>("Second", nullptr, {0, -200}, {200, 100})->gameObject().AddComponent<Button>();
         for (Button* b : {first, second})
         {
-            b->OnSelectEvent().Add([this, b](const Orvel::UIEventData& d) {
-                log.push_back("select " + b->gameObject().Name() + " (" + (d.selectedObject ? d.selectedObject->Name() : "none") + ")");
-            });
-            b->OnDeselectEvent().Add([this, b](const Orvel::UIEventData&) { log.push_back("deselect " + b->gameObject().Name()); });
+            b->OnSelectEvent().Add(
+                [this, b](const Orvel::UIEventData& d)
+                {
+                    log.push_back("select " + b->gameObject().Name() + " (" +
+                                  (d.selectedObject ? d.selectedObject->Name() : "none") + ")");
+                });
+            b->OnDeselectEvent().Add([this, b](const Orvel::UIEventData&)
+                                     { log.push_back("deselect " + b->gameObject().Name()); });
         }
     }
     Button* first = nullptr;
@@ -231,8 +235,8 @@ TEST_F(SelectionTest, PressingSelectsAndPressingElsewhereDeselects)
     _events->SimulatePointerClick({5, 5});
     Step(2);
     EXPECT_EQ(Orvel::UISelection::Current(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"select First (First)", "deselect First", "select Second (Second)",
-                                             "deselect Second"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"select First (First)", "deselect First",
+                                             "select Second (Second)", "deselect Second"}));
 }
 
 TEST_F(SelectionTest, SelectCallAndDirectEventsDriveTheSelectedState)
@@ -264,7 +268,8 @@ class ControlsTest : public KfTest::UIFixture
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsCheck)
 {
-    auto* toggle = Make<Image>("Sound", nullptr, {0, 0}, {100, 100})->gameObject().AddComponent<Orvel::Toggle>();
+    auto* toggle =
+        Make<Image>("Sound", nullptr, {0, 0}, {100, 100})->gameObject().AddComponent<Orvel::Toggle>();
     auto* check = Make<Image>("Check", &toggle->transform(), {0, 0}, {60, 60});
     check->SetRaycastTarget(false);
     toggle->SetCheckGraphic(check);
@@ -282,7 +287,8 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsCheck)
 
 TEST_F(ControlsTest, SliderFollowsThePointerAndMovesItsFill)
 {
-    auto* slider = Make<Image>("Volume", nullptr, {0, 0}, {400, 40})->gameObject().AddComponent<Orvel::Slider>();
+    auto* slider =
+        Make<Image>("Volume", nullptr, {0, 0}, {400, 40})->gameObject().AddComponent<Orvel::Slider>();
     Orvel::UIRect* area = Rect("Fill Area", &slider->transform());
     area->SetAnchors({0, 0}, {1, 1});
     area->SetSizeDelta({0, 0});

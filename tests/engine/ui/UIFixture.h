@@ -52,8 +52,8 @@ protected:
     ~UIFixture() override { Orvel::Screen::Reset(); }
 
     /// A child object with a rectangle; the parent defaults to the canvas.
-    Orvel::UIRect* Rect(const std::string& name, Orvel::Transform* parent = nullptr, glm::vec2 position = {0, 0},
-                        glm::vec2 size = {100, 100})
+    Orvel::UIRect* Rect(const std::string& name, Orvel::Transform* parent = nullptr,
+                        glm::vec2 position = {0, 0}, glm::vec2 size = {100, 100})
     {
         Orvel::GameObject* object = scene().CreateObject(name, parent ? parent : &_canvas->transform());
         Orvel::UIRect* rect = object->AddComponent<Orvel::UIRect>();
@@ -68,7 +68,10 @@ protected:
         return Rect(name, parent, position, size)->gameObject().template AddComponent<T>();
     }
     /// Canvas units to screen pixels for the default canvas (its centre is the screen's centre).
-    static glm::vec2 ToScreen(glm::vec2 canvasFromCentre) { return glm::vec2(270, 480) + canvasFromCentre * 0.5f; }
+    static glm::vec2 ToScreen(glm::vec2 canvasFromCentre)
+    {
+        return glm::vec2(270, 480) + canvasFromCentre * 0.5f;
+    }
 
     ManualPointer* _pointer = nullptr;
     Orvel::UIEventSystem* _events = nullptr;

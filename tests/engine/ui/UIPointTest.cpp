@@ -1,5 +1,5 @@
-#include "engine/render/Camera.h"
 #include "engine/ui/UIPoint.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/ui/UIFixture.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -112,22 +112,25 @@ const RaycastCase kRaycastCases[] = {
      [](RaycastTest& t) { t.above->GetComponent<Image>()->SetRaycastTarget(false); }, "Below", 1, 0},
     {"a switched-off graphic is not hit",
      [](RaycastTest& t) { t.above->GetComponent<Image>()->SetEnabled(false); }, "Below", 1, 0},
-    {"an inactive object is not hit", [](RaycastTest& t) { t.above->gameObject().SetActive(false); }, "Below", 1, 0},
-    {"a group that does not block raycasts lets them through",
-     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "Below",
+    {"an inactive object is not hit", [](RaycastTest& t) { t.above->gameObject().SetActive(false); }, "Below",
      1, 0},
+    {"a group that does not block raycasts lets them through",
+     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+     "Below", 1, 0},
     {"a zero-alpha group that blocks raycasts still takes the hit",
-     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, "Above", 0, 1},
+     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f); }, "Above", 0,
+     1},
     {"a zero-alpha group that lets rays through is skipped",
-     [](RaycastTest& t) {
+     [](RaycastTest& t)
+     {
          auto* g = t.above->gameObject().AddComponent<CanvasGroup>();
          g->SetAlpha(0.0f);
          g->SetBlocksRaycasts(false);
      },
      "Below", 1, 0},
     {"a non-interactable group takes the hit but its button does not click",
-     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetInteractable(false); }, "Above", 0,
-     0},
+     [](RaycastTest& t) { t.above->gameObject().AddComponent<CanvasGroup>()->SetInteractable(false); },
+     "Above", 0, 0},
     {"a non-interactable button blocks the one below without clicking",
      [](RaycastTest& t) { t.above->SetInteractable(false); }, "Above", 0, 0},
     {"moving the lower one to the end puts it on top",
@@ -145,13 +148,15 @@ TEST_P(RaycastCases, FrontMostTargetTakesTheHitAsGroupFlagsSay)
     EXPECT_EQ(aboveClicks, c.aboveClicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RaycastCases, ::testing::ValuesIn(kRaycastCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, RaycastCases, ::testing::ValuesIn(kRaycastCases),
+                         [](const auto& info)
+                         {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST_F(RaycastTest, RaycastAllListsFrontToBackAndCanvasesBySortingOrder)
 {
@@ -187,7 +192,9 @@ protected:
         viewport = Rect("Viewport", nullptr, {0, 0}, {400, 200});
         viewport->gameObject().AddComponent<Orvel::UIClipRect>();
         // A tall child: 400 x 1000 canvas units, centred on the viewport, so most of it is outside.
-        child = Make<Image>("Row", &viewport->transform(), {0, 0}, {400, 1000})->gameObject().AddComponent<Button>();
+        child = Make<Image>("Row", &viewport->transform(), {0, 0}, {400, 1000})
+                    ->gameObject()
+                    .AddComponent<Button>();
         child->OnClick().Add([this] { ++clicks; });
     }
     Orvel::UIRect* viewport = nullptr;
@@ -199,7 +206,8 @@ TEST_F(ClipTest, ClippedChildIsHitOnlyInsideItsViewport)
 {
     Orvel::UIRaycastHit hit;
     EXPECT_TRUE(Orvel::UIRaycaster::RaycastTop(ToScreen({0, 80}), hit));
-    EXPECT_FALSE(Orvel::UIRaycaster::RaycastTop(ToScreen({0, 300}), hit)) << "inside the row, outside the viewport";
+    EXPECT_FALSE(Orvel::UIRaycaster::RaycastTop(ToScreen({0, 300}), hit))
+        << "inside the row, outside the viewport";
     _events->SimulatePointerClick(ToScreen({0, 300}));
     Step(2);
     EXPECT_EQ(clicks, 0);

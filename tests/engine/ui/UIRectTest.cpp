@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
-#include "tests/engine/ui/UIFixture.h"
 #include "engine/ui/UIRaycaster.h"
+#include "tests/engine/ui/UIFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -20,22 +20,78 @@ struct AnchorCase
 };
 
 const AnchorCase kCases[] = {
-    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {1, 1, 1},
-     {220, 455, 320, 505}, {440, 1120, 640, 1220}},
-    {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {1, 1, 1},
-     {5, 10, 55, 35}, {10, 20, 110, 70}},
-    {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1, 1, 1},
-     {485, 925, 535, 950}, {970, 2270, 1070, 2320}},
-    {"stretched over all", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1, 1, 1},
-     {0, 0, 540, 960}, {0, 0, 1080, 2340}},
-    {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}, {1, 1, 1},
-     {10, 15, 530, 945}, {20, 30, 1060, 2310}},
-    {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {1, 1, 1},
-     {0, 885, 540, 960}, {0, 2190, 1080, 2340}},
-    {"scaled about its pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 2, 1},
-     {270, 480, 370, 580}, {540, 1170, 740, 1370}},
-    {"bottom half, offset up", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 100}, {0, 0}, {1, 1, 1},
-     {0, 50, 540, 530}, {0, 100, 1080, 1270}},
+    {"centred",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {200, 100},
+     {1, 1, 1},
+     {220, 455, 320, 505},
+     {440, 1120, 640, 1220}},
+    {"bottom-left corner",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {100, 50},
+     {1, 1, 1},
+     {5, 10, 55, 35},
+     {10, 20, 110, 70}},
+    {"top-right corner",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -20},
+     {100, 50},
+     {1, 1, 1},
+     {485, 925, 535, 950},
+     {970, 2270, 1070, 2320}},
+    {"stretched over all",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     {1, 1, 1},
+     {0, 0, 540, 960},
+     {0, 0, 1080, 2340}},
+    {"stretched with insets",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {-40, -60},
+     {1, 1, 1},
+     {10, 15, 530, 945},
+     {20, 30, 1060, 2310}},
+    {"top bar",
+     {0, 1},
+     {1, 1},
+     {0.5f, 1},
+     {0, 0},
+     {0, 150},
+     {1, 1, 1},
+     {0, 885, 540, 960},
+     {0, 2190, 1080, 2340}},
+    {"scaled about its pivot",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     {100, 100},
+     {2, 2, 1},
+     {270, 480, 370, 580},
+     {540, 1170, 740, 1370}},
+    {"bottom half, offset up",
+     {0, 0},
+     {1, 0.5f},
+     {0.5f, 0.5f},
+     {0, 100},
+     {0, 0},
+     {1, 1, 1},
+     {0, 50, 540, 530},
+     {0, 100, 1080, 1270}},
 };
 
 class UIRectTest : public KfTest::UIFixture, public ::testing::WithParamInterface<AnchorCase>
@@ -73,7 +129,8 @@ TEST_P(UIRectTest, CornersFollowAnchorsPivotAndOffsetAtTwoScreenSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UIRectTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
+                         [](const auto& info)
+                         {
                              std::string n = info.param.name;
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
@@ -173,15 +230,16 @@ struct ScaleCase
 TEST_F(UIRectBehaviour, CanvasScaleBlendsWidthAndHeightByTheMatchFactor)
 {
     const ScaleCase cases[] = {
-        {540, 960, 0.0f, 0.5f},     {540, 1080, 0.0f, 0.5f},       {540, 1080, 1.0f, 0.5625f},
-        {540, 1080, 0.5f, 0.53033f}, {2160, 3840, 0.3f, 2.0f},     {1080, 1920, 1.0f, 1.0f},
+        {540, 960, 0.0f, 0.5f},      {540, 1080, 0.0f, 0.5f},  {540, 1080, 1.0f, 0.5625f},
+        {540, 1080, 0.5f, 0.53033f}, {2160, 3840, 0.3f, 2.0f}, {1080, 1920, 1.0f, 1.0f},
     };
     for (const ScaleCase& c : cases)
     {
         Orvel::Screen::SetSize(c.width, c.height);
         _canvas->SetMatchWidthOrHeight(c.match);
         _canvas->ApplyScreen();
-        EXPECT_NEAR(_canvas->ScaleFactor(), c.expectedScale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(_canvas->ScaleFactor(), c.expectedScale, 1e-4f)
+            << c.width << "x" << c.height << " match " << c.match;
         const glm::vec2 size = _canvas->Rect()->Rect().Size();
         EXPECT_NEAR(size.x * c.expectedScale, static_cast<float>(c.width), 0.05f);
         EXPECT_NEAR(size.y * c.expectedScale, static_cast<float>(c.height), 0.05f);

@@ -28,7 +28,10 @@ public:
     void OnPlay() { ++plays; }
 };
 
-ORVEL_REGISTER_TYPE(ScreenScript, Orvel::Behaviour) { type.Method("OnPlay", &ScreenScript::OnPlay); }
+ORVEL_REGISTER_TYPE(ScreenScript, Orvel::Behaviour)
+{
+    type.Method("OnPlay", &ScreenScript::OnPlay);
+}
 
 class UISceneFileTest : public KfTest::UIFixture
 {
@@ -46,7 +49,8 @@ protected:
         Orvel::UIAnimatorController::ClearCache();
         const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
         stbi_write_png((_dir / "textures/logo.png").string().c_str(), 2, 2, 4, pixels, 8);
-        Write("animations/fade_in.json", R"({"length": 0.2, "curves": [{"property": "alpha", "keys": [[0, 0], [0.2, 1]]}]})");
+        Write("animations/fade_in.json",
+              R"({"length": 0.2, "curves": [{"property": "alpha", "keys": [[0, 0], [0.2, 1]]}]})");
         Write("animations/title.json", R"({"parameters": {"SHOW": false}, "states": [
             {"name": "Hidden"}, {"name": "In", "clip": "animations/fade_in.json"}],
             "transitions": [{"from": "Hidden", "to": "In", "conditions": {"SHOW": true}}]})");
@@ -131,7 +135,8 @@ TEST_F(UISceneFileTest, ASceneFileDeclaresAScreenOfImagesTextsAndButtons)
     _render->BuildDrawList();
     const auto& quads = _render->DrawList().Quads();
     int textured = 0, glyphs = 0, plain = 0;
-    const std::uint32_t logoTexture = scene().Find("UI/Title/Logo")->GetComponent<Orvel::Image>()->TextureId();
+    const std::uint32_t logoTexture =
+        scene().Find("UI/Title/Logo")->GetComponent<Orvel::Image>()->TextureId();
     EXPECT_NE(logoTexture, 0u);
     for (const Orvel::UIQuad& q : quads)
     {

@@ -134,8 +134,10 @@ TEST_F(TextTest, GlyphsAreRasterisedAtTheirSizeOnTheScreen)
     const float localWidth = t->Glyphs().at(0).local.width;
     Orvel::Screen::SetSize(1080, 1920);
     t->Layout();
-    EXPECT_GT(t->Glyphs().at(0).atlasWidth, smallWidth * 1.7f) << "twice the pixels on a twice-as-wide screen";
-    EXPECT_NEAR(t->Glyphs().at(0).local.width, localWidth, localWidth * 0.15f) << "the same size in canvas units";
+    EXPECT_GT(t->Glyphs().at(0).atlasWidth, smallWidth * 1.7f)
+        << "twice the pixels on a twice-as-wide screen";
+    EXPECT_NEAR(t->Glyphs().at(0).local.width, localWidth, localWidth * 0.15f)
+        << "the same size in canvas units";
 }
 
 TEST_F(TextTest, PreferredSizeGrowsWithTheText)

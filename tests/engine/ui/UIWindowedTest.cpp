@@ -85,7 +85,8 @@ protected:
     Orvel::Image* AddImage(const char* name, Orvel::Transform* parent, glm::vec2 position, glm::vec2 size,
                            glm::vec4 colour)
     {
-        auto* image = _engine->scene().CreateObject(name, parent ? parent : &_canvas->transform())
+        auto* image = _engine->scene()
+                          .CreateObject(name, parent ? parent : &_canvas->transform())
                           ->AddComponent<Orvel::Image>();
         image->Rect()->SetAnchoredPosition(position);
         image->Rect()->SetSizeDelta(size);
@@ -113,12 +114,16 @@ protected:
         return shot;
     }
 
-    static void ExpectColour(const Shot& shot, int x, int y, glm::ivec3 expected, int tolerance, const char* what)
+    static void ExpectColour(const Shot& shot, int x, int y, glm::ivec3 expected, int tolerance,
+                             const char* what)
     {
         const glm::ivec3 got = shot.At(x, y);
-        EXPECT_LE(std::abs(got.r - expected.r), tolerance) << what << " at " << x << "," << y << ": " << got.r;
-        EXPECT_LE(std::abs(got.g - expected.g), tolerance) << what << " at " << x << "," << y << ": " << got.g;
-        EXPECT_LE(std::abs(got.b - expected.b), tolerance) << what << " at " << x << "," << y << ": " << got.b;
+        EXPECT_LE(std::abs(got.r - expected.r), tolerance)
+            << what << " at " << x << "," << y << ": " << got.r;
+        EXPECT_LE(std::abs(got.g - expected.g), tolerance)
+            << what << " at " << x << "," << y << ": " << got.g;
+        EXPECT_LE(std::abs(got.b - expected.b), tolerance)
+            << what << " at " << x << "," << y << ": " << got.b;
     }
 
     std::optional<KfTest::DriverAllocationScope> _driverScope;
