@@ -15,7 +15,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
-#include "engine/ui/UIClipRect.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UIRect.h"
@@ -118,7 +117,6 @@ Hud BuildHud()
     GameObject* viewport = scene.CreateObject("Viewport", root);
     Place(viewport, {0, -100}, {1000, 1200});
     viewport->AddComponent<Image>()->SetColor({0, 0, 0, 0.3f});
-    viewport->AddComponent<UIClipRect>();
     auto* scroll = viewport->AddComponent<ScrollView>();
     GameObject* content = scene.CreateObject("Content", &viewport->transform());
     UIRect* contentRect = Place(content, {0, 0}, {0, 100 * 110.0f});

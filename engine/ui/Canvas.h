@@ -3,7 +3,8 @@
 // children are drawn over the 3D view, later siblings in front. The canvas is scaled from a reference
 // resolution so a layout made for one screen fits another: the scale is a blend (in log space) of the
 // width and height ratios, by the match factor (0 = match width, 1 = match height). Root canvases are
-// drawn in order of mode (camera canvases first, overlays on top), then sorting order, then creation.
+// drawn in order of mode (camera canvases first, overlays on top), then sorting order, then the order
+// they were enabled in.
 // A canvas under another canvas is part of its parent's drawing; switching it off hides its subtree.
 
 #include "engine/reflect/TypeRegistry.h"

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIClipRect.h"
 #include "engine/ui/UIPoint.h"
 #include "engine/ui/UIRect.h"
 
@@ -68,6 +69,19 @@ UIRect* ScrollView::Viewport() const
 void ScrollView::OnCreated()
 {
     UIRect::Ensure(gameObject());
+    EnsureClip();
+}
+
+void ScrollView::SetViewport(UIRect* viewport)
+{
+    _viewport = viewport;
+    EnsureClip();
+}
+
+void ScrollView::EnsureClip()
+{
+    if (UIRect* viewport = Viewport(); viewport && !viewport->GetComponent<UIClipRect>())
+        viewport->gameObject().AddComponent<UIClipRect>();
 }
 
 void ScrollView::OnDisabled()

@@ -1,7 +1,7 @@
 #pragma once
-// Lets the pointer drag a content rectangle inside a viewport rectangle (the viewport clips it when it
-// carries a UIClipRect). The content keeps moving after release with inertia and, when dragged past its
-// ends, stretches elastically and springs back (or stops at the ends when clamped). Scroll positions
+// Lets the pointer drag a content rectangle inside a viewport rectangle, which clips it (the viewport is
+// given a UIClipRect when it has none). The content keeps moving after release with inertia and, when dragged
+// past its ends, stretches elastically and springs back (or stops at the ends when clamped). Scroll positions
 // are also given as a normalized position per axis: 0 shows the left or bottom end, 1 the right or top
 // end. The content should be a child of the viewport. Motion runs on the unscaled clock, after the
 // frame's updates.
@@ -33,7 +33,7 @@ public:
     void SetContent(UIRect* content) { _content = content; }
     /// The viewport: the set one, or the scroll view's own rectangle.
     UIRect* Viewport() const;
-    void SetViewport(UIRect* viewport) { _viewport = viewport; }
+    void SetViewport(UIRect* viewport);
     bool Horizontal() const { return _horizontal; }
     void SetHorizontal(bool on) { _horizontal = on; }
     bool Vertical() const { return _vertical; }
@@ -83,6 +83,7 @@ private:
     bool Measure(Span& view, Span& content);
     glm::vec2 CalculateOffset(const glm::vec2& delta);
     void SetContentPosition(glm::vec2 position);
+    void EnsureClip();
     void SetNormalizedAxis(int axis, float value);
 
     Ref<UIRect> _content;

@@ -336,7 +336,6 @@ protected:
     ScrollTest()
     {
         viewport = Make<Image>("Viewport", nullptr, {0, 0}, {400, 400})->Rect();
-        viewport->gameObject().AddComponent<Orvel::UIClipRect>();
         scroll = viewport->gameObject().AddComponent<Orvel::ScrollView>();
         scroll->SetHorizontal(false);
         content = Rect("Content", &viewport->transform(), {0, 0}, {0, 1200});
@@ -411,8 +410,14 @@ TEST_F(ScrollTest, ClampedMovementStopsAtTheEnds)
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.25f, 1e-4f);
 }
 
-TEST_F(ScrollTest, ATapOnARowInsideTheViewStillClicks)
+TEST_F(ScrollTest, ATapOnARowInsideTheViewStillClicksAndTheViewClipsItsContent)
 {
+    EXPECT_NE(viewport->GetComponent<Orvel::UIClipRect>(), nullptr);
+    _render->BuildDrawList();
+    const auto& quads = _render->DrawList().Quads();
+    ASSERT_EQ(quads.size(), 2u) << "the viewport's image and the one row inside it";
+    for (const Orvel::UIQuad& q : quads)
+        EXPECT_TRUE(q.clipped);
     _events->SimulateClick(*row);
     Step(2);
     EXPECT_EQ(clicks, 1);
