@@ -13,6 +13,8 @@
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -66,7 +68,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Systems in frame order: input first, physics, then audio, rendering and the GUI.
+    // Systems in frame order: input and the UI's pointer events first, physics, then audio, rendering, the
+    // UI drawn over the scene and the debug GUI over both.
     std::shared_ptr<Orvel::Window> window;
     if (!headless)
     {
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
     }
     else
         engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::make_unique<Orvel::SdlInput>(window)));
+    engine.AddSystem(std::make_unique<Orvel::UIEventSystem>());
     engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>());
     Orvel::AudioEngine::Settings audio;
     audio.openDevice = !headless;
@@ -97,11 +101,13 @@ int main(int argc, char** argv)
     if (window)
     {
         engine.AddSystem(std::make_unique<Orvel::RenderSystem>(window));
+        engine.AddSystem(std::make_unique<Orvel::UIRenderSystem>(window));
         engine.AddSystem(std::make_unique<Orvel::GuiSystem>(window));
     }
     else
     {
         engine.AddSystem(std::make_unique<Orvel::RenderSystem>());
+        engine.AddSystem(std::make_unique<Orvel::UIRenderSystem>());
         engine.AddSystem(std::make_unique<Orvel::GuiSystem>());
     }
     if (cmd.autoplay && scripted)

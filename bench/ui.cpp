@@ -23,31 +23,12 @@
 #include "engine/window/Screen.h"
 
 #include <atomic>
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace
-{
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -184,10 +165,10 @@ void BM_UIFrame(benchmark::State& state)
     Hud hud = BuildHud();
     for (int i = 0; i < 120; ++i)
         hud.engine->Step(1.0f / 60.0f);
-    const long long before = g_allocations.load();
+    const long long before = KfBench::HeapAllocations();
     for (auto _ : state)
         hud.engine->Step(1.0f / 60.0f);
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = KfBench::HeapAllocations() - before;
     state.counters["quads"] = static_cast<double>(hud.render->DrawList().Size());
     state.counters["batches"] = static_cast<double>(hud.render->DrawList().Batches().size());
     state.counters["allocs_per_frame"] =
