@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -241,17 +243,37 @@ TEST_F(PreferenceStoreTest, AKilledWriterNeverLeavesAHalfWrittenStore)
     int interrupted = 0;
     for (int round = 0; round < ROUNDS; ++round)
     {
+        // Every fourth round waits until the child's first flush has landed before the random delay, so the
+        // store makes progress however slow the machine (a sanitizer build under load starts slowly).
+        const bool waitForFirstFlush = round % 4 == 0;
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
+            ::close(ready[0]);
             Orvel::LogSettings::SetEchoToStderr(false);
             PreferenceStore store(StorePath());
             int next = store.GetInt("generation", 0);
             for (int i = 0; i < FLUSHES_PER_CHILD; ++i)
+            {
                 writeGeneration(store, ++next);
+                if (i == 0)
+                {
+                    const char byte = 1;
+                    [[maybe_unused]] const auto written = ::write(ready[1], &byte, 1);
+                }
+            }
             ::_exit(0);
         }
+        ::close(ready[1]);
+        if (waitForFirstFlush)
+        {
+            pollfd fd{ready[0], POLLIN, 0};
+            ::poll(&fd, 1, 30000);
+        }
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
