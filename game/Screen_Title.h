@@ -1,0 +1,26 @@
+#pragma once
+// The title screen. Here: the best-score text, set by the score manager.
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <string>
+
+class Screen_Title : public Orvel::Behaviour
+{
+    ORVEL_REFLECT(Screen_Title)
+public:
+    /// The title screen registered when it was created, or null.
+    static Screen_Title* _pInstance() { return _instance.Get(); }
+
+    /// Shows the best score in decimal.
+    void UpdateBestScoreText(int score) { _bestScoreTextValue = std::to_string(score); }
+    const std::string& BestScoreText() const { return _bestScoreTextValue; }
+
+    void OnCreated() override { _instance = this; }
+
+private:
+    static inline Orvel::Ref<Screen_Title> _instance;
+    std::string _bestScoreTextValue;
+};
