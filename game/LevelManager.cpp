@@ -213,13 +213,18 @@ void LevelManager::DestroyAll(ObjectList& objects)
 bool LevelManager::AdvanceCursor()
 {
     ++_zone;
-    const int count = HasZones(_level) ? static_cast<int>(_levels[static_cast<std::size_t>(_level)]._zones.size()) : 0;
-    if (_zone < count)
+    if (HasZones(_level) && _zone < static_cast<int>(_levels[static_cast<std::size_t>(_level)]._zones.size()))
         return false;
     _zone = 0;
-    ++_level;
-    if (_level >= static_cast<int>(_levels.size()))
-        _level = 0;
+    // The next level that has zones (a level without any would leave a gap in the world), wrapping from
+    // the last level to the first.
+    const int count = static_cast<int>(_levels.size());
+    for (int tries = 0; tries < count; ++tries)
+    {
+        _level = _level + 1 >= count ? 0 : _level + 1;
+        if (HasZones(_level))
+            break;
+    }
     return true;
 }
 

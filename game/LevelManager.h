@@ -125,8 +125,8 @@ public:
     void OnDestroyed() override;
 
 private:
-    /// Moves the spawn cursor to the next zone, wrapping to the next level and from the last level to
-    /// the first; returns whether the level changed.
+    /// Moves the spawn cursor to the next zone, wrapping to the next level (levels without zones are
+    /// passed over) and from the last level to the first; returns whether the level changed.
     bool AdvanceCursor();
     /// Spawns the zone under the cursor and advances the cursor; returns whether the level changed.
     bool SpawnAndAdvance();
