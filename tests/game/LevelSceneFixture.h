@@ -1,6 +1,6 @@
 #pragma once
 // A game scene of the test assets with a level list given by the test: the managers, the heads-up
-// display with its progress bar, the camera rig, the launch and land points, the player ball, and the
+// display with its progress bar, the title's best-score text, the camera rig, the launch and land points, the player ball, and the
 // levels made of the small zone templates A to D (templates/levels/zone_<x>.json).
 
 #include "tests/game/GameSceneFixture.h"
@@ -59,7 +59,7 @@ protected:
                      {"_explosiveBallEffect", "templates/effect.json"}}}}},
                  {{"name", "InputManager"}, {"components", {{{"type", "InputManager"}}}}},
                  {{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}}}}},
-                 {{"name", "ScoreManager"}, {"components", {{{"type", "ScoreManager"}}}}},
+                 {{"name", "Title"}, {"components", {{{"type", "Screen_Title"}}}}},
                  {{"name", "HUD"},
                   {"components",
                    {{{"type", "Screen_HUD"}, {"_zoneComplete", "HUD/ZoneComplete"}, {"_levelComplete", "HUD/LevelComplete"}},
@@ -68,6 +68,7 @@ protected:
                      {"_zoneUIPrefab", "templates/levels/zone_ui.json"},
                      {"_barContainer", "HUD/Bar"}}}},
                   {"children", {{{"name", "Bar"}}, {{"name", "ZoneComplete"}}, {{"name", "LevelComplete"}}}}},
+                 {{"name", "ScoreManager"}, {"components", {{{"type", "ScoreManager"}}}}},
                  {{"name", "LevelManager"},
                   {"components",
                    {{{"type", "LevelManager"},
