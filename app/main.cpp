@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
                      Orvel::AssetPaths::Root().c_str());
         return 2;
     }
+
+    Orvel::AudioEngine::Settings audio;
+    audio.openDevice = !headless;
+    engine.AddSystem(std::make_unique<Orvel::AudioSystem>(audio));
 
     RunSummary summary;
     summary.Attach(engine);

@@ -89,9 +89,15 @@ void Ball::OnFirstActive()
     _gameManager = GameManager::_pInstance();
 }
 
-Orvel::Rigidbody* Ball::_pBody() const { return _body.Get(); }
+Orvel::Rigidbody* Ball::_pBody() const
+{
+    return _body.Get();
+}
 
-void Ball::_pBody(Orvel::Rigidbody* body) { _body = body; }
+void Ball::_pBody(Orvel::Rigidbody* body)
+{
+    _body = body;
+}
 
 GameManager* Ball::Manager()
 {
@@ -104,6 +110,7 @@ void Ball::Init(eBallType type)
 {
     // A pooled ball may come back before the clean-up of its previous launch ran.
     CancelInvoke("CleanUp");
+    _fromPool = true;
     _ballState = eBallState::ON_RUNWAY;
     SetGravity(false);
     if (Orvel::Rigidbody* body = _body.Get())
@@ -128,8 +135,14 @@ void Ball::CleanUp()
 {
     _ballToFollow = nullptr;
     _hitBlock = false;
-    // The ball placed in the scene belongs to no pool: it is only put away.
-    if (!Orvel::TemplatePool::Recycle(&gameObject()))
+    ReturnToPool();
+}
+
+void Ball::ReturnToPool()
+{
+    if (_fromPool)
+        Orvel::TemplatePool::Recycle(&gameObject());
+    else
         gameObject().SetActive(false);
 }
 
@@ -247,7 +260,8 @@ void Ball::Launching()
     game->_launchesPerZone(game->_launchesPerZone() + 1);
     const float r = Orvel::Random::Range(_launchHeightMin, _launchHeightMax);
     const glm::vec3 direction =
-        glm::angleAxis(glm::radians(game->_pLaunchAngle()), glm::vec3(0.0f, 1.0f, 0.0f)) * glm::vec3(0.0f, r, 2.0f);
+        glm::angleAxis(glm::radians(game->_pLaunchAngle()), glm::vec3(0.0f, 1.0f, 0.0f)) *
+        glm::vec3(0.0f, r, 2.0f);
     if (Orvel::Rigidbody* body = _body.Get())
         body->AddForce(direction * body->Mass() * _launchForce, Orvel::ForceMode::Impulse);
     if (SoundManager* sound = SoundManager::_pInstance())

@@ -43,6 +43,8 @@ public:
     void UpdateBallPosition();
     /// Returns the ball to its pool (run by name 3 s after the launch).
     void CleanUp();
+    /// Recycles a ball that came from the pool; the ball placed in the scene is deactivated instead.
+    void ReturnToPool();
 
     // Steps of UpdateBallPosition.
     void OnRunWay();
@@ -95,4 +97,6 @@ private:
     float _timer = 0.0f;
     eBallType _ballType = eBallType::NORMAL;
     bool _hitBlock = false;
+    /// Init has run: the ball was taken from the pool.
+    bool _fromPool = false;
 };

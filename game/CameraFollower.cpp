@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -25,10 +26,12 @@ void CameraFollower::OnCreated()
     GameManager* game = GameManager::_pInstance();
     _gameManager = game;
     if (game)
-        _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState, eGameState current) {
-            if (current == eGameState::RETRY)
-                _isLaunching = false;
-        });
+        _stateHandler = game->_gameStateChangedEvent.Add(
+            [this](eGameState, eGameState current)
+            {
+                if (current == eGameState::RETRY)
+                    _isLaunching = false;
+            });
     LevelManager* levels = LevelManager::_pInstance();
     _levelManager = levels;
     if (levels)
@@ -60,7 +63,8 @@ void CameraFollower::OnPhysicsStep()
     {
         if (player->_pBallState() == eBallState::LAUNCHING)
             _isLaunching = true;
-        else if (player->_pBallState() == eBallState::MOVING_LEVEL || game->_pGameState() == eGameState::RETRY)
+        else if (player->_pBallState() == eBallState::MOVING_LEVEL ||
+                 game->_pGameState() == eGameState::RETRY)
             _isLaunching = false;
     }
     else if (game->_pGameState() == eGameState::RETRY)

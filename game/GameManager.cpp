@@ -91,12 +91,13 @@ void GameManager::OnCreated()
         Orvel::LogWarning(std::string(LOG_TAG) + "no player ball is set");
 
     if (_cameraMovementCoef == 0.0f)
-        Orvel::LogWarning(std::string(LOG_TAG) + "_cameraMovementCoef is 0: steering uses the screen mapping only");
+        Orvel::LogWarning(std::string(LOG_TAG) +
+                          "_cameraMovementCoef is 0: steering uses the screen mapping only");
     // The main camera may be created after this manager; then the mapping is computed before the first step.
     _screenMoveDeltaReady = ComputeScreenMoveDelta(false);
 
-    _ownStateHandler = _gameStateChangedEvent.Add(
-        [this](eGameState previous, eGameState current) { OnGameStateChanged(previous, current); });
+    _ownStateHandler = _gameStateChangedEvent.Add([this](eGameState previous, eGameState current)
+                                                  { OnGameStateChanged(previous, current); });
 }
 
 void GameManager::OnDestroyed()
@@ -118,8 +119,9 @@ bool GameManager::ComputeScreenMoveDelta(bool warn)
     {
         _screenMoveDeltaToWorldCord = 0.0f;
         if (warn)
-            Orvel::LogWarning(std::string(LOG_TAG) +
-                              "no main camera or player ball: the pointer moves the ball by _cameraMovementCoef only");
+            Orvel::LogWarning(
+                std::string(LOG_TAG) +
+                "no main camera or player ball: the pointer moves the ball by _cameraMovementCoef only");
         return false;
     }
     const float depth = player->transform().Position().z - camera->transform().Position().z;
@@ -199,7 +201,8 @@ void GameManager::ControlPlayerBall()
         }
         t.SetPosition(position);
     }
-    const float halfWidth = player->_pBallState() == eBallState::ON_RUNWAY ? kRunwayHalfWidth : kLaunchHalfWidth;
+    const float halfWidth =
+        player->_pBallState() == eBallState::ON_RUNWAY ? kRunwayHalfWidth : kLaunchHalfWidth;
     glm::vec3 position = t.Position();
     const float clamped = std::clamp(position.x, -halfWidth, halfWidth);
     if (clamped != position.x)
@@ -256,7 +259,8 @@ void GameManager::AimingPauseStep(float dt)
         SetArrowLinePoints(kArrowAhead);
     }
 
-    const bool inputHeld = Orvel::Input::AnyKeyHeld() || Orvel::Input::PointerHeld() || Orvel::Input::TouchCount() > 0;
+    const bool inputHeld =
+        Orvel::Input::AnyKeyHeld() || Orvel::Input::PointerHeld() || Orvel::Input::TouchCount() > 0;
     if (!inputHeld || _anyKeyToggle)
     {
         _anyKeyToggle = true;
@@ -329,8 +333,8 @@ void GameManager::PlayStep(float dt)
 void GameManager::AimFromPointer()
 {
     const float pointerX = Orvel::Input::PointerPosition().x;
-    _launchAngle = -std::clamp((_initialLaunchingPosition.x - pointerX) * kAimDegreesPerPixel, -MAX_LAUNCH_ANGLE,
-                               MAX_LAUNCH_ANGLE);
+    _launchAngle = -std::clamp((_initialLaunchingPosition.x - pointerX) * kAimDegreesPerPixel,
+                               -MAX_LAUNCH_ANGLE, MAX_LAUNCH_ANGLE);
     SetArrowLinePoints(RotateAboutVertical(kArrowAhead, _launchAngle));
 }
 
@@ -370,7 +374,8 @@ void GameManager::AddBall(eBallType type)
 {
     Ball* last = _lastBallSpawned.Get();
     const bool placeBehindLast = _gameState != eGameState::RETRY && last;
-    const glm::vec3 spawnAt = placeBehindLast ? last->transform().Position() + kBackward * kNewBallSpacing : glm::vec3(0.0f);
+    const glm::vec3 spawnAt =
+        placeBehindLast ? last->transform().Position() + kBackward * kNewBallSpacing : glm::vec3(0.0f);
 
     Orvel::GameObject* object = Orvel::TemplatePool::Spawn(_ballPrefab, spawnAt);
     if (!object)
@@ -378,7 +383,8 @@ void GameManager::AddBall(eBallType type)
     Ball* ball = object->GetComponent<Ball>();
     if (!ball)
     {
-        Orvel::LogError(std::string(LOG_TAG) + "the ball template '" + _ballPrefab.Path() + "' has no Ball component");
+        Orvel::LogError(std::string(LOG_TAG) + "the ball template '" + _ballPrefab.Path() +
+                        "' has no Ball component");
         Orvel::TemplatePool::Recycle(object);
         return;
     }
@@ -441,7 +447,7 @@ void GameManager::RemoveAllBalls()
 {
     for (const auto& entry : _balls)
         if (Ball* ball = entry.Get())
-            Orvel::TemplatePool::Recycle(&ball->gameObject());
+            ball->ReturnToPool();
     _balls.clear();
 }
 
@@ -536,8 +542,9 @@ glm::vec3 GameManager::CalculateVelocity(const Ball& ball) const
     if (rise > apex)
     {
         apex = rise + kMinFallHeight;
-        Orvel::LogWarning(std::string(LOG_TAG) + "CalculateVelocity: the land point is " + std::to_string(rise) +
-                          " units above the ball; raising the flight's apex to " + std::to_string(apex));
+        Orvel::LogWarning(std::string(LOG_TAG) + "CalculateVelocity: the land point is " +
+                          std::to_string(rise) + " units above the ball; raising the flight's apex to " +
+                          std::to_string(apex));
     }
     const float vy = std::sqrt(-2.0f * g * apex);
     const float riseTime = std::sqrt(-2.0f * apex / g);

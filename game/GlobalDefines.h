@@ -207,9 +207,9 @@ template <typename T> T GlobalDefines::ParseEnum(std::string_view text)
     }
     catch (const std::exception& e)
     {
-        Orvel::LogError("GlobalDefines::ParseEnum - value passed is not a valid enum type. Value: " +
-                        std::string(text) + ", Enum: " + std::string(Orvel::EnumNames<T>::kTypeName) +
-                        ", Exeption: " + e.what());
+        Orvel::LogError(
+            "GlobalDefines::ParseEnum - value passed is not a valid enum type. Value: " + std::string(text) +
+            ", Enum: " + std::string(Orvel::EnumNames<T>::kTypeName) + ", Exeption: " + e.what());
         throw;
     }
 }

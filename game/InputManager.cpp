@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 #include <cmath>
@@ -13,11 +14,13 @@ void InputManager::OnCreated()
     GameManager* game = GameManager::_pInstance();
     _subscribedTo = game;
     if (game)
-        _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState, eGameState current) {
-            if (current == eGameState::TITLE_SCREEN || current == eGameState::GAMEOVER ||
-                current == eGameState::ZONE_COMPLETE)
-                ClearTouch();
-        });
+        _stateHandler = game->_gameStateChangedEvent.Add(
+            [this](eGameState, eGameState current)
+            {
+                if (current == eGameState::TITLE_SCREEN || current == eGameState::GAMEOVER ||
+                    current == eGameState::ZONE_COMPLETE)
+                    ClearTouch();
+            });
 }
 
 void InputManager::OnDestroyed()

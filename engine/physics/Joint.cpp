@@ -11,6 +11,8 @@
 namespace Orvel
 {
 
+Joint::Joint() = default;
+
 Joint::~Joint()
 {
     if (_world)

@@ -24,6 +24,7 @@ class Joint : public Component
 {
     ORVEL_REFLECT(Joint)
 public:
+    Joint();
     ~Joint() override;
 
     /// The body at the other end, or null for a joint to the fixed world.

@@ -52,12 +52,28 @@ struct FieldInfo
     std::function<bool(void* instance, const nlohmann::json& value, LoadContext& context, std::string& err)> set;
     /// Reads the field as a JSON value.
     std::function<nlohmann::json(const void* instance)> get;
+    /// Registered through Property (a getter and a setter) rather than as a data member.
+    bool isProperty = false;
+};
+
+/// What a named method takes.
+enum class MethodArg
+{
+    None,
+    Component,
+    Text,
 };
 
 struct MethodInfo
 {
     std::string name;
+    /// Calls the method; one that takes an argument gets an empty one (null or "").
     std::function<void(void* instance)> call;
+    MethodArg arg = MethodArg::None;
+    /// Set for methods taking a component.
+    std::function<void(void* instance, Component* value)> callWithComponent = {};
+    /// Set for methods taking a text.
+    std::function<void(void* instance, const std::string& value)> callWithText = {};
 };
 
 struct TypeInfo
@@ -134,6 +150,7 @@ public:
     {
         FieldInfo field;
         field.name = std::move(name);
+        field.isProperty = true;
         field.typeName = FieldCodec<V>::Name();
         field.set = [getter, setter](void* instance, const nlohmann::json& value, LoadContext& context,
                                      std::string& err) {
@@ -154,7 +171,36 @@ public:
 
     TypeBuilder& Method(std::string name, void (T::*method)())
     {
-        _info.methods.push_back({std::move(name), [method](void* instance) { (static_cast<T*>(instance)->*method)(); }});
+        MethodInfo info;
+        info.name = std::move(name);
+        info.call = [method](void* instance) { (static_cast<T*>(instance)->*method)(); };
+        _info.methods.push_back(std::move(info));
+        return *this;
+    }
+
+    /// A method taking the component a message is sent on behalf of.
+    TypeBuilder& Method(std::string name, void (T::*method)(Component*))
+    {
+        MethodInfo info;
+        info.name = std::move(name);
+        info.arg = MethodArg::Component;
+        info.callWithComponent = [method](void* instance, Component* value)
+        { (static_cast<T*>(instance)->*method)(value); };
+        info.call = [method](void* instance) { (static_cast<T*>(instance)->*method)(nullptr); };
+        _info.methods.push_back(std::move(info));
+        return *this;
+    }
+
+    /// A method taking a text.
+    TypeBuilder& Method(std::string name, void (T::*method)(const std::string&))
+    {
+        MethodInfo info;
+        info.name = std::move(name);
+        info.arg = MethodArg::Text;
+        info.callWithText = [method](void* instance, const std::string& value)
+        { (static_cast<T*>(instance)->*method)(value); };
+        info.call = [method](void* instance) { (static_cast<T*>(instance)->*method)(std::string()); };
+        _info.methods.push_back(std::move(info));
         return *this;
     }
 

@@ -151,7 +151,7 @@ void GameObject::SendTriggerEnter(Collider& other)
     }
 }
 
-int GameObject::SendMessage(std::string_view method)
+template <typename Deliver> int GameObject::SendToComponents(std::string_view method, Deliver&& deliver)
 {
     const Ref<GameObject> self(this);
     int delivered = 0;
@@ -162,13 +162,65 @@ int GameObject::SendMessage(std::string_view method)
             continue;
         if (const MethodInfo* m = c._type->FindMethod(method))
         {
-            m->call(c._type->fromComponent(&c));
-            ++delivered;
+            if (deliver(*m, c._type->fromComponent(&c), c))
+                ++delivered;
             if (!self)
                 break;
         }
     }
     return delivered;
+}
+
+int GameObject::SendMessage(std::string_view method)
+{
+    return SendToComponents(method,
+                            [](const MethodInfo& m, void* instance, Component&)
+                            {
+                                m.call(instance);
+                                return true;
+                            });
+}
+
+int GameObject::SendMessage(std::string_view method, Component* argument)
+{
+    return SendToComponents(method,
+                            [&](const MethodInfo& m, void* instance, Component& c)
+                            {
+                                switch (m.arg)
+                                {
+                                case MethodArg::Component:
+                                    m.callWithComponent(instance, argument);
+                                    return true;
+                                case MethodArg::None:
+                                    m.call(instance);
+                                    return true;
+                                default:
+                                    LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
+                                               " takes a text, not a component; not called");
+                                    return false;
+                                }
+                            });
+}
+
+int GameObject::SendMessage(std::string_view method, const std::string& argument)
+{
+    return SendToComponents(method,
+                            [&](const MethodInfo& m, void* instance, Component& c)
+                            {
+                                switch (m.arg)
+                                {
+                                case MethodArg::Text:
+                                    m.callWithText(instance, argument);
+                                    return true;
+                                case MethodArg::None:
+                                    m.call(instance);
+                                    return true;
+                                default:
+                                    LogWarning("GameObject '" + _name + "': " + c._type->name + "." + m.name +
+                                               " takes a component, not a text; not called");
+                                    return false;
+                                }
+                            });
 }
 
 } // namespace Orvel

@@ -63,6 +63,11 @@ public:
     void SendTriggerEnter(Collider& other);
     /// Calls the registered method of this name on every component that has one; returns how many did.
     int SendMessage(std::string_view method);
+    /// The same with an argument: methods taking a component get it, methods taking nothing are called
+    /// without it, methods taking a text are skipped with a warning.
+    int SendMessage(std::string_view method, Component* argument);
+    /// The same with a text argument (methods taking a component are skipped with a warning).
+    int SendMessage(std::string_view method, const std::string& argument);
 
     /// Called by Transform when the parent changes (updates activity in the hierarchy).
     void OnParentChanged();
@@ -74,6 +79,7 @@ private:
     friend class Component;
 
     Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, std::uint32_t hooks);
+    template <typename Deliver> int SendToComponents(std::string_view method, Deliver&& deliver);
     void UpdateActiveInHierarchy();
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);

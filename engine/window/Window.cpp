@@ -84,7 +84,9 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings)
     window->UpdateScreenSize();
     Log(std::string("Window: ") + std::to_string(window->PixelWidth()) + "x" + std::to_string(window->PixelHeight()) +
         " on " + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-        (window->_vsync ? ", vsync" : ", paced at " + std::to_string(settings.frameRateCap) + " fps"));
+        (window->_vsync                ? std::string(", vsync")
+         : settings.frameRateCap > 0 ? ", paced at " + std::to_string(settings.frameRateCap) + " fps"
+                                     : std::string(", unpaced")));
     return window;
 }
 

@@ -76,13 +76,15 @@ TEST_F(AimingPauseTest, AFreshPressAfterTheHeldInputIsReleasedEndsIt)
     _input->PressPointer(glm::vec2(270, 300));
     Step(1);
     ReachLaunchPoint();
-    EXPECT_EQ(game()->_pInitialLaunchPosition(), glm::vec3(270, 300, 0)) << "the pause starts the drag where the pointer is";
+    EXPECT_EQ(game()->_pInitialLaunchPosition(), glm::vec3(270, 300, 0))
+        << "the pause starts the drag where the pointer is";
 
     // The input held at the start of the pause aims.
     _input->MovePointer(glm::vec2(320, 300));
     Step(10);
     EXPECT_TRUE(GD::_pauseBeforeShoot);
-    EXPECT_NEAR(game()->_pLaunchAngle(), 5.0f, 1e-4f) << "50 pixels to the right turn the aim 5 degrees right";
+    EXPECT_NEAR(game()->_pLaunchAngle(), 5.0f, 1e-4f)
+        << "50 pixels to the right turn the aim 5 degrees right";
 
     _input->ReleasePointer();
     Step(10);
@@ -152,9 +154,9 @@ struct ClampCase
 TEST_F(SteeringTest, ThePlayerBallIsClampedNarrowerOnTheRunwayThanAfterIt)
 {
     const ClampCase cases[] = {
-        {eBallState::ON_RUNWAY, 20.0f, 14.0f},   {eBallState::ON_RUNWAY, -20.0f, -14.0f},
-        {eBallState::ON_RUNWAY, 13.0f, 13.0f},   {eBallState::LAUNCHING, 20.0f, 16.0f},
-        {eBallState::LAUNCHING, -15.0f, -15.0f}, {eBallState::LAUNCHED, -20.0f, -16.0f},
+        {eBallState::ON_RUNWAY, 20.0f, 14.0f},    {eBallState::ON_RUNWAY, -20.0f, -14.0f},
+        {eBallState::ON_RUNWAY, 13.0f, 13.0f},    {eBallState::LAUNCHING, 20.0f, 16.0f},
+        {eBallState::LAUNCHING, -15.0f, -15.0f},  {eBallState::LAUNCHED, -20.0f, -16.0f},
         {eBallState::MOVING_LEVEL, 20.0f, 16.0f},
     };
     for (const auto& c : cases)
@@ -203,7 +205,10 @@ class AddBallTest : public KfTest::GameSceneFixture
 {
 protected:
     void SetUp() override { LoadScene(); }
-    int EffectsSpawned() { return Orvel::TemplatePool::SpawnedCount(Orvel::TemplateAsset::Load("templates/effect.json")); }
+    int EffectsSpawned()
+    {
+        return Orvel::TemplatePool::SpawnedCount(Orvel::TemplateAsset::Load("templates/effect.json"));
+    }
 };
 
 TEST_F(AddBallTest, WhilePlayingANewBallJoinsBehindTheNewestWithEffectSoundAndHaptics)
@@ -256,6 +261,7 @@ TEST_F(AddBallTest, ABallTemplateWithoutABallIsRefused)
 
     EXPECT_EQ(broken->_pBalls().size(), before);
     EXPECT_EQ(broken->_collectedPerZone(), 0);
-    EXPECT_TRUE(log.Contains("[GameManager] the ball template 'templates/effect.json' has no Ball component")) << log.Dump();
+    EXPECT_TRUE(log.Contains("[GameManager] the ball template 'templates/effect.json' has no Ball component"))
+        << log.Dump();
 }
 } // namespace

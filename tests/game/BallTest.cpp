@@ -1,8 +1,8 @@
 #include "tests/game/GameSceneFixture.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -80,7 +80,8 @@ TEST_F(BallTest, AFollowerClosesOnTheBallAheadByThePlayerBallsState)
         glm::vec3 expected = glm::mix(start, target, s * player()->_pForwardSpeed() * c.rate);
         if (c.holdsRunwayHeight)
             expected.y = 0.75f;
-        EXPECT_NEAR(glm::distance(now, expected), 0.0f, 1e-4f) << "player state " << static_cast<int>(c.playerState);
+        EXPECT_NEAR(glm::distance(now, expected), 0.0f, 1e-4f)
+            << "player state " << static_cast<int>(c.playerState);
         if (c.playerState == eBallState::MOVING_LEVEL)
         {
             EXPECT_NEAR(glm::length(_follower->transform().EulerAngles()), 0.0f, 1e-3f) << "rotation reset";
@@ -188,10 +189,13 @@ protected:
         game()->AddBall(eBallType::NORMAL);
     }
 
-    /// Launches the roster's second ball (a pooled one) at once.
+    /// Launches the front ball of the roster once the scene's own ball has left it, so a pooled one.
     Ball* LaunchPooledBall()
     {
-        Ball* ball = game()->_pBalls()[1].Get();
+        Ball* sceneBall = player();
+        sceneBall->gameObject().SetActive(false);
+        game()->SetPlayerNextBall(sceneBall);
+        Ball* ball = game()->_pBalls().front().Get();
         ball->_pBallState(eBallState::LAUNCHING);
         game()->_pCanLaunch(true);
         for (int i = 0; i < 30 && ball->_pBallState() == eBallState::LAUNCHING; ++i)
@@ -224,7 +228,8 @@ TEST_F(BallCleanUpTest, ABallReusedBeforeItsCleanUpIsNotTakenOutOfTheRoster)
     ASSERT_EQ(game()->_pBalls().back().Get(), ball) << "the pool hands the same ball out again";
 
     RunFor(2.5f);
-    EXPECT_TRUE(ball->gameObject().ActiveInHierarchy()) << "the old launch's clean-up must not recycle the reused ball";
+    EXPECT_TRUE(ball->gameObject().ActiveInHierarchy())
+        << "the old launch's clean-up must not recycle the reused ball";
     EXPECT_EQ(ball->_pBallState(), eBallState::ON_RUNWAY);
 }
 } // namespace

@@ -71,7 +71,8 @@ protected:
         // test's own balls are added after it.
         scene().RunFirstActives();
         if (SoundManager* sound = SoundManager::_pInstance())
-            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float) { _sounds.emplace_back(group); });
+            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
+                                            { _sounds.emplace_back(group); });
     }
 
     GameManager* game() const { return GameManager::_pInstance(); }

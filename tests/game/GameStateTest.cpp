@@ -18,7 +18,13 @@ protected:
     void SetUp() override { LoadScene(); }
 
     /// Records every change seen by a handler added now (after the managers' own handlers).
-    void Record() { game()->_gameStateChangedEvent.Add([this](eGameState a, eGameState b) { _changes.push_back({a, b}); }); }
+    void Record()
+    {
+        game()->_gameStateChangedEvent.Add(
+            [this](eGameState a, eGameState b) {
+                _changes.push_back({a, b});
+            });
+    }
 
     std::vector<Change> _changes;
 };
@@ -38,10 +44,12 @@ TEST_F(GameStateTest, GameStartMovesToPlayingInANestedChangeSeenFirstByLaterHand
 {
     Record();
     eGameState seenInsideOuter = eGameState::TITLE_SCREEN;
-    game()->_gameStateChangedEvent.Add([&](eGameState, eGameState now) {
-        if (now == eGameState::GAME_START)
-            seenInsideOuter = game()->_pGameState();
-    });
+    game()->_gameStateChangedEvent.Add(
+        [&](eGameState, eGameState now)
+        {
+            if (now == eGameState::GAME_START)
+                seenInsideOuter = game()->_pGameState();
+        });
 
     game()->_pGameState(eGameState::GAME_START);
 
@@ -75,7 +83,8 @@ TEST_F(GameStateTest, TheLastRosterBallLostUnlaunchedEndsTheRunOnTheNextPhysicsS
     game()->BallExplosionEffect(*ball);
     ball->gameObject().SetActive(false);
     game()->SetPlayerNextBall(ball);
-    EXPECT_EQ(game()->_pGameState(), eGameState::PLAYING) << "a ball that was not launched starts no countdown";
+    EXPECT_EQ(game()->_pGameState(), eGameState::PLAYING)
+        << "a ball that was not launched starts no countdown";
     PhysicsStep();
     EXPECT_EQ(game()->_pGameState(), eGameState::GAMEOVER);
 }
@@ -129,7 +138,8 @@ TEST_F(GameStateTest, TheKingFallingCompletesTheZoneUnlessTheRunIsOver)
         game()->LevelComplete(king->transform());
 
         EXPECT_EQ(game()->_pGameState(), c.after) << static_cast<int>(c.before);
-        EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(effect), effectsBefore + 1) << "the effect is spawned in every state";
+        EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(effect), effectsBefore + 1)
+            << "the effect is spawned in every state";
         ASSERT_EQ(zone->transform().ChildCount(), childrenBefore + 1) << "the effect joins the king's parent";
         EXPECT_EQ(zone->transform().Child(childrenBefore)->Position(), glm::vec3(1, 2, 3));
         EXPECT_FALSE(GD::_pauseBeforeShoot);
@@ -165,8 +175,17 @@ TEST_F(GameStateTest, ResetPlayerPutsAFreshBallAtTheStartAndClearsTheZone)
     GD::_pauseBeforeShoot = true;
     game()->_hitsPerZone(4);
     game()->_launchesPerZone(5);
-    game()->RemoveAllBalls();
+    game()->AddBall(GD::eBallType::NORMAL);
+    Ball* sceneBall = player();
+    Ball* pooled = game()->_pBalls().back().Get();
+    {
+        KfTest::LogCapture log;
+        game()->RemoveAllBalls();
+        EXPECT_EQ(log.Count(Orvel::LogType::Warning), 0) << log.Dump();
+    }
     EXPECT_TRUE(game()->_pBalls().empty());
+    EXPECT_FALSE(sceneBall->gameObject().ActiveSelf()) << "the ball placed in the scene is put away";
+    EXPECT_FALSE(pooled->gameObject().ActiveInHierarchy()) << "a pooled ball goes back to its pool";
 
     game()->ResetPlayer();
 

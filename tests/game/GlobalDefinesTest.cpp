@@ -69,8 +69,9 @@ TEST(GlobalDefinesTest, ParseEnumLogsTheValueAndEnumThenRethrows)
     KfTest::LogCapture log;
     EXPECT_THROW(GD::ParseEnum<GD::eBallType>("HEAVY"), std::invalid_argument);
     ASSERT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
-    EXPECT_TRUE(log.Contains("GlobalDefines::ParseEnum - value passed is not a valid enum type. Value: HEAVY, "
-                             "Enum: eBallType, Exeption: "))
+    EXPECT_TRUE(
+        log.Contains("GlobalDefines::ParseEnum - value passed is not a valid enum type. Value: HEAVY, "
+                     "Enum: eBallType, Exeption: "))
         << log.Dump();
     EXPECT_THROW(GD::ParseEnum<GD::eGameState>(""), std::invalid_argument);
     EXPECT_THROW(GD::ParseEnum<GD::eGameState>("PLAYING "), std::invalid_argument) << "whole names only";

@@ -63,7 +63,8 @@ TEST_F(FireGateTest, LaunchesComeOnlyThroughTheOpenGateOneAtATime)
                 static_cast<float>(gatePeriod), 1.0f)
         << "the gate opens every 0.15 s";
     for (std::size_t i = 1; i < launchSteps.size(); ++i)
-        EXPECT_GE(static_cast<float>(launchSteps[i] - launchSteps[i - 1]) * step, 0.15f - 1e-4f) << "launch " << i;
+        EXPECT_GE(static_cast<float>(launchSteps[i] - launchSteps[i - 1]) * step, 0.15f - 1e-4f)
+            << "launch " << i;
 }
 
 TEST_F(FireGateTest, ABallAtTheLaunchPointDuringZoneCompleteIsHeldAndNotLaunched)
@@ -154,8 +155,8 @@ TEST_F(FlightTest, TheFlightComesDownOnTheLandPoint)
 {
     const FlightCase cases[] = {
         {{0, 0.75f, -40}, {0, 0.75f, 300}, 25.0f, false},
-        {{3, 10, 250}, {0, 0.75f, 300}, 25.0f, false},   // landing below the start
-        {{-5, 0.75f, 200}, {8, 20, 300}, 25.0f, false},  // landing above the start, below the apex
+        {{3, 10, 250}, {0, 0.75f, 300}, 25.0f, false},    // landing below the start
+        {{-5, 0.75f, 200}, {8, 20, 300}, 25.0f, false},   // landing above the start, below the apex
         {{0, 0.75f, 280}, {0, 35.75f, 300}, 36.0f, true}, // above the usual apex: the apex is raised
         {{0, 0.75f, 300}, {0, 0.75f, 300}, 25.0f, false}, // straight up and down
     };

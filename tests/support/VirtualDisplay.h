@@ -1,0 +1,117 @@
+#pragma once
+// A display for tests and benchmarks that need a real window: the X server named by $DISPLAY when there
+// is one, otherwise a private Xvfb (Mesa's software rasteriser) started on a free display number for the
+// life of the process. Call Acquire() before the first window is made; it sets DISPLAY,
+// SDL_VIDEODRIVER=x11 and LIBGL_ALWAYS_SOFTWARE=1 for SDL and OpenGL.
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace KfTest
+{
+class VirtualDisplay
+{
+public:
+    /// True when a display is ready; otherwise why not is in reason.
+    static bool Acquire(std::string& reason)
+    {
+        static VirtualDisplay display;
+        reason = display._reason;
+        return display._ready;
+    }
+
+private:
+    VirtualDisplay()
+    {
+        const char* existing = std::getenv("DISPLAY");
+        if (existing && *existing)
+        {
+            Prepare(existing);
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            _reason = "cannot make a pipe for Xvfb";
+            return;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", "-noreset", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0)
+        {
+            close(fds[0]);
+            _pid = -1;
+            _reason = "Xvfb is not installed (no display and no way to make one)";
+            return;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        {
+            if (poll(&p, 1, 250) > 0)
+            {
+                char buffer[32];
+                const ssize_t n = read(fds[0], buffer, sizeof(buffer));
+                if (n <= 0)
+                    break;
+                number.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos)
+        {
+            _reason = "Xvfb did not start";
+            Stop();
+            return;
+        }
+        number.resize(number.find('\n'));
+        Prepare(":" + number);
+    }
+
+    ~VirtualDisplay() { Stop(); }
+
+    void Prepare(const std::string& display)
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        _ready = true;
+    }
+
+    void Stop()
+    {
+        if (_pid <= 0)
+            return;
+        kill(_pid, SIGTERM);
+        int status = 0;
+        while (waitpid(_pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        _pid = -1;
+    }
+
+    pid_t _pid = -1;
+    bool _ready = false;
+    std::string _reason;
+};
+} // namespace KfTest
