@@ -6,7 +6,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
-#include "engine/platform/TemplatePool.h"
 #include "engine/scene/GameObject.h"
 
 namespace
@@ -53,9 +52,7 @@ void Obstacle::RemoveBall(Ball& ball)
     GameManager* game = Manager();
     if (game)
         game->BallExplosionEffect(ball);
-    // The ball placed in the scene at start came from no pool; it leaves play all the same.
-    if (!Orvel::TemplatePool::Recycle(&ball.gameObject()))
-        ball.gameObject().SetActive(false);
+    ball.ReturnToPool();
     if (game)
         game->SetPlayerNextBall(&ball);
     if (SoundManager* sound = SoundManager::_pInstance())

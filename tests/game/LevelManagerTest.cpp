@@ -253,10 +253,7 @@ TEST_F(ZoneFlowTest, AFlightAbandonedByAResetIsNeverLanded)
 {
     game()->_pGameState(eGameState::ZONE_COMPLETE);
     game()->_pGameState(eGameState::LEVEL_COMPLETE);
-    {
-        KfTest::LogCapture log; // the player ball placed in the scene belongs to no pool
-        levels()->Reset(true);  // home from the results while the ball was in flight
-    }
+    levels()->Reset(true); // home from the results while the ball was in flight
     game()->_pGameState(eGameState::TITLE_SCREEN);
     EXPECT_FALSE(levels()->_pDistanceCheck());
 

@@ -287,10 +287,7 @@ TEST_F(TargetFixture, TheScenesOwnPlayerBallLeavesPlayAndTheLastBallEndsTheRun)
     Orvel::GameObject* obstacle = scene().CreateObject("Obstacle");
     obstacle->AddComponent<Obstacle>();
     Ball* only = player();
-    {
-        KfTest::LogCapture log; // it was placed in the scene, so no pool takes it back
-        Touch(obstacle, &only->gameObject(), 3.0f);
-    }
+    Touch(obstacle, &only->gameObject(), 3.0f); // placed in the scene, it is put away
     EXPECT_FALSE(only->gameObject().ActiveSelf());
     EXPECT_TRUE(game()->_pBalls().empty());
     PhysicsStep();
