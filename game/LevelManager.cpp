@@ -291,7 +291,17 @@ void LevelManager::NextZone()
     if (!_levels.empty())
         SpawnAndAdvance();
     if (GameManager* game = _gameManager.Get())
+    {
         game->LaunchToNextLevel();
+        // The rest of the roster trails the flight from now on. Each ball also switches itself in its
+        // frame step while the zone is complete, but one whose step comes after the progress bar's in
+        // that frame sees LEVEL_COMPLETE instead; left on the runway, it would chase the flying player
+        // once play continues and be shot from mid-air as it passed the launch point.
+        Ball* player = game->_pPlayerBall();
+        for (const auto& entry : game->_pBalls())
+            if (Ball* ball = entry.Get(); ball && ball != player && ball->_pBallState() != eBallState::LAUNCHED)
+                ball->_pBallState(eBallState::MOVING_LEVEL);
+    }
     _distanceCheck = true;
 
     if (static_cast<int>(_activeZoneObjects.size()) > MAX_ACTIVE_ZONES)

@@ -1,5 +1,8 @@
 #pragma once
-// The title screen. Here: the best-score text, set by the score manager.
+// The title screen. Here: the best-score text, set by the score manager, and the first press that
+// starts the game.
+
+#include "game/GlobalDefines.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
@@ -19,6 +22,8 @@ public:
     const std::string& BestScoreText() const { return _bestScoreTextValue; }
 
     void OnCreated() override { _instance = this; }
+    /// A fresh press of the primary pointer while the title is up writes GAME_START.
+    void OnFrameStep() override;
 
 private:
     static inline Orvel::Ref<Screen_Title> _instance;

@@ -215,6 +215,28 @@ TEST_F(ZoneFlowTest, AfterTheLandingTheZonesStandOneLengthApartAroundTheOrigin)
     EXPECT_EQ(levels()->_pActiveBuildings().size(), 3u);
 }
 
+TEST_F(ZoneFlowTest, FollowersTrailTheFlightEvenWhenTheResultsComeUpFirst)
+{
+    // The zone finished was the last of its level: the results come up in the same frame, before the
+    // followers' own frame steps have seen the zone complete.
+    game()->AddBall(GD::eBallType::NORMAL);
+    game()->AddBall(GD::eBallType::NORMAL);
+    Ball* follower = game()->_pBalls()[2].Get();
+    game()->_pGameState(eGameState::ZONE_COMPLETE);
+    EXPECT_EQ(follower->_pBallState(), eBallState::MOVING_LEVEL);
+    game()->_pGameState(eGameState::LEVEL_COMPLETE);
+    game()->_pGameState(eGameState::PLAYING); // continue from the results
+
+    // The flight goes on over the launch point; nobody is shot from mid-air.
+    for (int i = 0; i < 400 && levels()->_pDistanceCheck(); ++i)
+    {
+        PhysicsStep();
+        EXPECT_NE(follower->_pBallState(), eBallState::LAUNCHED) << "step " << i;
+    }
+    EXPECT_EQ(game()->_launchesPerZone(), 0);
+    EXPECT_EQ(game()->_pBalls().size(), 3u);
+}
+
 TEST_F(ZoneFlowTest, RetryRebuildsTheLevelFromItsFirstZone)
 {
     // Play into level 1, then fail in it.
