@@ -8,8 +8,8 @@
 
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EnvironmentSettings.h"
 #include "engine/render/Environment.h"
+#include "engine/render/EnvironmentSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -38,8 +38,14 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -104,16 +110,19 @@ int BuildZone(Scene& scene)
     const auto building = MakeMaterial("Building", {0.75f, 0.72f, 0.7f, 1});
 
     for (int i = 0; i < 20; ++i, ++meshes)
-        AddMesh(scene, "Runway", "Box", {0, -0.5f, static_cast<float>(i) * 10.0f - 20.0f}, {30, 1, 9.8f}, runway);
+        AddMesh(scene, "Runway", "Box", {0, -0.5f, static_cast<float>(i) * 10.0f - 20.0f}, {30, 1, 9.8f},
+                runway);
 
     auto spin = std::make_shared<AnimationClip>("Spin", 1.0f, true);
     spin->AddCurve({"Mesh", AnimatedProperty::Rotation, {{0.0f, {0, 0, 0}}, {1.0f, {360, 0, 0}}}});
     for (int i = 0; i < 100; ++i, ++meshes)
     {
         GameObject* root = scene.CreateObject("Ball");
-        root->transform().SetPosition({static_cast<float>(i % 10) * 1.2f - 6.0f, 0.75f, static_cast<float>(i / 10) * 3.0f - 15.0f});
+        root->transform().SetPosition(
+            {static_cast<float>(i % 10) * 1.2f - 6.0f, 0.75f, static_cast<float>(i / 10) * 3.0f - 15.0f});
         root->AddComponent<Roller>();
-        AddMesh(scene, "Mesh", "Sphere", {0, 0, 0}, glm::vec3(1.0f), i % 7 == 0 ? explosive : ball, &root->transform());
+        AddMesh(scene, "Mesh", "Sphere", {0, 0, 0}, glm::vec3(1.0f), i % 7 == 0 ? explosive : ball,
+                &root->transform());
         auto* animation = root->AddComponent<Animation>();
         animation->SetClip(spin);
         animation->Play();
@@ -128,8 +137,8 @@ int BuildZone(Scene& scene)
     {
         const int column = i % 15, row = (i / 15) % 5, layer = i / 75;
         auto* r = AddMesh(scene, "Block", "Box",
-                          {static_cast<float>(column) * 1.6f - 11.2f, 0.5f + static_cast<float>(layer) * 1.05f,
-                           60.0f + static_cast<float>(row) * 1.6f},
+                          {static_cast<float>(column) * 1.6f - 11.2f,
+                           0.5f + static_cast<float>(layer) * 1.05f, 60.0f + static_cast<float>(row) * 1.6f},
                           {1.5f, 1.0f, 1.5f}, block);
         if (i % 10 == 0)
             r->Material()->SetColor({0.9f, 0.3f, 0.3f, 1});
@@ -140,7 +149,8 @@ int BuildZone(Scene& scene)
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float height = 8.0f + static_cast<float>((i * 37) % 23);
         AddMesh(scene, "Building", "Box",
-                {side * (28.0f + static_cast<float>((i * 13) % 9)), height * 0.5f, static_cast<float>(i / 2) * 6.0f - 20.0f},
+                {side * (28.0f + static_cast<float>((i * 13) % 9)), height * 0.5f,
+                 static_cast<float>(i / 2) * 6.0f - 20.0f},
                 {8, height, 5}, building);
     }
 
@@ -157,12 +167,14 @@ int BuildZone(Scene& scene)
 
 void Report(benchmark::State& state, RenderSystem& render, long long allocations, int meshes)
 {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = render.DrawCalls();
     state.counters["triangles"] = static_cast<double>(render.Stats().triangles);
     state.counters["meshes"] = meshes;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_RenderFrame(benchmark::State& state)

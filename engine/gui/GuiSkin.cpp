@@ -11,7 +11,10 @@ namespace Orvel
 {
 namespace
 {
-ImVec4 Im(const glm::vec4& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+ImVec4 Im(const glm::vec4& c)
+{
+    return ImVec4(c.r, c.g, c.b, c.a);
+}
 
 bool ReadColour(const nlohmann::json& v, glm::vec4& out)
 {
@@ -30,7 +33,8 @@ bool ReadColour(const nlohmann::json& v, glm::vec4& out)
 
 bool ReadPositive(const nlohmann::json& v, float& out, float maximum)
 {
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 || v.get<double>() > maximum)
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 ||
+        v.get<double>() > maximum)
         return false;
     out = v.get<float>();
     return true;
@@ -85,12 +89,15 @@ std::optional<GuiSkin> GuiSkin::FromJson(const nlohmann::json& json, std::string
             err = "\"colors\" must be an object";
             return std::nullopt;
         }
-        const std::pair<const char*, glm::vec4*> slots[] = {
-            {"windowBackground", &skin.windowBackground}, {"text", &skin.text},
-            {"textDisabled", &skin.textDisabled},         {"frame", &skin.frame},
-            {"button", &skin.button},                     {"buttonHovered", &skin.buttonHovered},
-            {"buttonActive", &skin.buttonActive},         {"accent", &skin.accent},
-            {"border", &skin.border}};
+        const std::pair<const char*, glm::vec4*> slots[] = {{"windowBackground", &skin.windowBackground},
+                                                            {"text", &skin.text},
+                                                            {"textDisabled", &skin.textDisabled},
+                                                            {"frame", &skin.frame},
+                                                            {"button", &skin.button},
+                                                            {"buttonHovered", &skin.buttonHovered},
+                                                            {"buttonActive", &skin.buttonActive},
+                                                            {"accent", &skin.accent},
+                                                            {"border", &skin.border}};
         for (auto it = colours->begin(); it != colours->end(); ++it)
         {
             bool known = false;
@@ -140,7 +147,8 @@ std::optional<GuiSkin> GuiSkin::FromJson(const nlohmann::json& json, std::string
                 return std::nullopt;
             }
             GuiTextStyle& style = skin.textStyles[index];
-            if (const auto s = sj.find("size"); s != sj.end() && (!ReadPositive(*s, style.size, 200.0f) || style.size < 4.0f))
+            if (const auto s = sj.find("size");
+                s != sj.end() && (!ReadPositive(*s, style.size, 200.0f) || style.size < 4.0f))
             {
                 err = "text style '" + it.key() + "': \"size\" must be from 4 to 200";
                 return std::nullopt;

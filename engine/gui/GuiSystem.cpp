@@ -8,9 +8,9 @@
 #include "engine/window/Window.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -48,12 +48,19 @@ private:
 };
 
 /// Keys the headless GUI reads from Input, for keyboard navigation in tests.
-constexpr std::pair<int, Key> kNavigationKeys[] = {
-    {ImGuiKey_Tab, Key::Tab},           {ImGuiKey_LeftArrow, Key::LeftArrow}, {ImGuiKey_RightArrow, Key::RightArrow},
-    {ImGuiKey_UpArrow, Key::UpArrow},   {ImGuiKey_DownArrow, Key::DownArrow}, {ImGuiKey_Enter, Key::Return},
-    {ImGuiKey_Escape, Key::Escape},     {ImGuiKey_Space, Key::Space},         {ImGuiKey_Backspace, Key::Backspace},
-    {ImGuiKey_Delete, Key::Delete},     {ImGuiKey_Home, Key::Home},           {ImGuiKey_End, Key::End},
-    {ImGuiKey_KeyPadEnter, Key::KeypadEnter}};
+constexpr std::pair<int, Key> kNavigationKeys[] = {{ImGuiKey_Tab, Key::Tab},
+                                                   {ImGuiKey_LeftArrow, Key::LeftArrow},
+                                                   {ImGuiKey_RightArrow, Key::RightArrow},
+                                                   {ImGuiKey_UpArrow, Key::UpArrow},
+                                                   {ImGuiKey_DownArrow, Key::DownArrow},
+                                                   {ImGuiKey_Enter, Key::Return},
+                                                   {ImGuiKey_Escape, Key::Escape},
+                                                   {ImGuiKey_Space, Key::Space},
+                                                   {ImGuiKey_Backspace, Key::Backspace},
+                                                   {ImGuiKey_Delete, Key::Delete},
+                                                   {ImGuiKey_Home, Key::Home},
+                                                   {ImGuiKey_End, Key::End},
+                                                   {ImGuiKey_KeyPadEnter, Key::KeypadEnter}};
 } // namespace
 
 GuiSystem::GuiSystem(std::shared_ptr<Window> window, const GuiSettings& settings)
@@ -112,9 +119,15 @@ GuiSystem::~GuiSystem()
         g_current = nullptr;
 }
 
-GuiSystem* GuiSystem::Current() { return g_current; }
+GuiSystem* GuiSystem::Current()
+{
+    return g_current;
+}
 
-void GuiSystem::OnAttach(Engine&) { g_current = this; }
+void GuiSystem::OnAttach(Engine&)
+{
+    g_current = this;
+}
 
 void GuiSystem::LoadFonts()
 {

@@ -15,9 +15,18 @@ namespace
 {
 const InputState kIdle{};
 
-bool Held(const InputState& s, Key key) { return s.keysHeld.test(static_cast<std::size_t>(key)); }
-bool Pressed(const InputState& s, Key key) { return s.keysPressed.test(static_cast<std::size_t>(key)); }
-bool PadHeld(const InputState& s, GamepadButton b) { return s.gamepadHeld.test(static_cast<std::size_t>(b)); }
+bool Held(const InputState& s, Key key)
+{
+    return s.keysHeld.test(static_cast<std::size_t>(key));
+}
+bool Pressed(const InputState& s, Key key)
+{
+    return s.keysPressed.test(static_cast<std::size_t>(key));
+}
+bool PadHeld(const InputState& s, GamepadButton b)
+{
+    return s.gamepadHeld.test(static_cast<std::size_t>(b));
+}
 bool PadPressed(const InputState& s, GamepadButton b)
 {
     return s.gamepadPressed.test(static_cast<std::size_t>(b));
@@ -54,7 +63,10 @@ float PadAxis(const InputState& s, float stick, GamepadButton negative, GamepadB
 }
 
 /// The input with the larger magnitude wins, so a key press is not weakened by a resting stick.
-float Strongest(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+float Strongest(float a, float b)
+{
+    return std::fabs(a) >= std::fabs(b) ? a : b;
+}
 
 enum class ButtonName
 {
@@ -79,11 +91,26 @@ const InputState& Input::State()
     return system ? system->State() : kIdle;
 }
 
-bool Input::PointerHeld() { return State().pointerHeld; }
-bool Input::PointerPressed() { return State().pointerPressed; }
-bool Input::PointerReleased() { return State().pointerReleased; }
-glm::vec2 Input::PointerPosition() { return State().pointerPosition; }
-int Input::TouchCount() { return State().touchCount; }
+bool Input::PointerHeld()
+{
+    return State().pointerHeld;
+}
+bool Input::PointerPressed()
+{
+    return State().pointerPressed;
+}
+bool Input::PointerReleased()
+{
+    return State().pointerReleased;
+}
+glm::vec2 Input::PointerPosition()
+{
+    return State().pointerPosition;
+}
+int Input::TouchCount()
+{
+    return State().touchCount;
+}
 
 bool Input::KeyHeld(Key key)
 {
@@ -162,7 +189,13 @@ bool Input::BackPressed()
     return Pressed(s, Key::Escape) || PadPressed(s, GamepadButton::B) || PadPressed(s, GamepadButton::Back);
 }
 
-glm::vec3 Input::Gravity() { return State().gravity; }
-bool Input::GravitySensorAvailable() { return State().gravitySensor; }
+glm::vec3 Input::Gravity()
+{
+    return State().gravity;
+}
+bool Input::GravitySensorAvailable()
+{
+    return State().gravitySensor;
+}
 
 } // namespace Orvel

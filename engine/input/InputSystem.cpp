@@ -15,9 +15,15 @@ InputSystem::~InputSystem()
         g_current = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return g_current; }
+InputSystem* InputSystem::Current()
+{
+    return g_current;
+}
 
-void InputSystem::OnAttach(Engine&) { g_current = this; }
+void InputSystem::OnAttach(Engine&)
+{
+    g_current = this;
+}
 
 void InputSystem::OnFrameBegin()
 {

@@ -83,7 +83,8 @@ bool ParseEntry(const nlohmann::json& entry, std::vector<ScriptedInput::Event>& 
     }
     const std::string type = typeIt->get<std::string>();
 
-    auto position = [&](bool required, ScriptedInput::Event e) -> bool {
+    auto position = [&](bool required, ScriptedInput::Event e) -> bool
+    {
         const auto it = entry.find("position");
         if (it == entry.end())
         {
@@ -102,9 +103,11 @@ bool ParseEntry(const nlohmann::json& entry, std::vector<ScriptedInput::Event>& 
         out.push_back(WithPosition(e, glm::vec2(p)));
         return true;
     };
-    auto key = [&](Type t) -> bool {
+    auto key = [&](Type t) -> bool
+    {
         const auto it = entry.find("key");
-        const Key k = (it != entry.end() && it->is_string()) ? KeyFromName(it->get<std::string>()) : Key::None;
+        const Key k =
+            (it != entry.end() && it->is_string()) ? KeyFromName(it->get<std::string>()) : Key::None;
         if (k == Key::None)
         {
             err = "\"key\" must name a key";
@@ -115,7 +118,8 @@ bool ParseEntry(const nlohmann::json& entry, std::vector<ScriptedInput::Event>& 
         out.push_back(e);
         return true;
     };
-    auto button = [&](Type t) -> bool {
+    auto button = [&](Type t) -> bool
+    {
         const auto it = entry.find("button");
         GamepadButton b{};
         if (it == entry.end() || !it->is_string() || !ButtonFromName(it->get<std::string>(), b))
@@ -182,7 +186,10 @@ bool ParseEntry(const nlohmann::json& entry, std::vector<ScriptedInput::Event>& 
 }
 } // namespace
 
-ScriptedInput::ScriptedInput() { _immediate.reserve(64); }
+ScriptedInput::ScriptedInput()
+{
+    _immediate.reserve(64);
+}
 
 void ScriptedInput::Schedule(const Event& event)
 {
@@ -336,9 +343,18 @@ bool ScriptedInput::LoadFile(const std::string& assetPath)
     return LoadJson(json, assetPath);
 }
 
-void ScriptedInput::PressPointer(glm::vec2 position) { Immediate(WithPosition(Make(0, Type::PointerDown), position)); }
-void ScriptedInput::ReleasePointer() { Immediate(Make(0, Type::PointerUp)); }
-void ScriptedInput::MovePointer(glm::vec2 position) { Immediate(WithPosition(Make(0, Type::PointerMove), position)); }
+void ScriptedInput::PressPointer(glm::vec2 position)
+{
+    Immediate(WithPosition(Make(0, Type::PointerDown), position));
+}
+void ScriptedInput::ReleasePointer()
+{
+    Immediate(Make(0, Type::PointerUp));
+}
+void ScriptedInput::MovePointer(glm::vec2 position)
+{
+    Immediate(WithPosition(Make(0, Type::PointerMove), position));
+}
 
 void ScriptedInput::PressKey(Key key)
 {
@@ -389,9 +405,15 @@ void ScriptedInput::SetGravity(glm::vec3 gravity)
     Immediate(e);
 }
 
-std::size_t ScriptedInput::PendingCount() const { return _timeline.size() - _next + _immediate.size(); }
+std::size_t ScriptedInput::PendingCount() const
+{
+    return _timeline.size() - _next + _immediate.size();
+}
 
-int ScriptedInput::LastFrame() const { return _timeline.empty() ? 0 : _timeline.back().frame; }
+int ScriptedInput::LastFrame() const
+{
+    return _timeline.empty() ? 0 : _timeline.back().frame;
+}
 
 void ScriptedInput::Clear()
 {

@@ -18,7 +18,8 @@ Transform* FindPath(Transform& root, const std::string& path)
     while (t && start < path.size())
     {
         const std::size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         t = name.empty() ? t : t->FindChild(name);
         start = slash == std::string::npos ? path.size() : slash + 1;
     }
@@ -65,7 +66,8 @@ void Animation::Bind()
         Transform* target = FindPath(transform(), curve.path);
         if (!target)
         {
-            LogWarning("Animation: '" + Name() + "' has no child '" + curve.path + "' for clip '" + _clip->Name() + "'");
+            LogWarning("Animation: '" + Name() + "' has no child '" + curve.path + "' for clip '" +
+                       _clip->Name() + "'");
             continue;
         }
         _bindings.push_back({Ref<GameObject>(&target->gameObject()), &curve});
@@ -99,9 +101,15 @@ void Animation::Sample()
         Transform& t = object->transform();
         switch (b.curve->property)
         {
-        case AnimatedProperty::Position: t.SetLocalPosition(v); break;
-        case AnimatedProperty::Rotation: t.SetLocalEulerAngles(v); break;
-        case AnimatedProperty::Scale: t.SetLocalScale(v); break;
+        case AnimatedProperty::Position:
+            t.SetLocalPosition(v);
+            break;
+        case AnimatedProperty::Rotation:
+            t.SetLocalEulerAngles(v);
+            break;
+        case AnimatedProperty::Scale:
+            t.SetLocalScale(v);
+            break;
         }
     }
 }

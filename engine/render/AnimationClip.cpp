@@ -41,8 +41,8 @@ glm::vec3 AnimationClip::Curve::Evaluate(float time) const
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;
@@ -57,14 +57,15 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
 
 void AnimationClip::AddCurve(Curve curve)
 {
-    std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
     if (!curve.keys.empty())
         _length = std::max(_length, curve.keys.back().time);
     _curves.push_back(std::move(curve));
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, const std::string& defaultName,
-                                                       std::string& err)
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
+                                                       const std::string& defaultName, std::string& err)
 {
     if (!json.is_object())
     {
@@ -145,7 +146,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         {
             Key key;
             bool good = kj.is_object() && kj.contains("time") && ReadNumber(kj["time"], key.time) &&
-                        key.time >= 0.0f && kj.contains("value") && kj["value"].is_array() && kj["value"].size() == 3;
+                        key.time >= 0.0f && kj.contains("value") && kj["value"].is_array() &&
+                        kj["value"].size() == 3;
             for (int i = 0; good && i < 3; ++i)
                 good = ReadNumber(kj["value"][static_cast<std::size_t>(i)], key.value[i]);
             if (!good)
@@ -174,7 +176,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& asse
         return nullptr;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
     std::string err = "not valid JSON";
-    std::shared_ptr<const AnimationClip> clip = json.is_discarded() ? nullptr : FromJson(json, assetPath, err);
+    std::shared_ptr<const AnimationClip> clip =
+        json.is_discarded() ? nullptr : FromJson(json, assetPath, err);
     if (!clip)
     {
         LogError("AnimationClip: '" + assetPath + "': " + err);

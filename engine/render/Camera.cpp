@@ -17,7 +17,10 @@ namespace
 /// Keeps a division by the distance in front of the camera finite for points in its plane.
 constexpr float kMinimumDepth = 1e-6f;
 
-float SafeDepth(float z) { return std::fabs(z) < kMinimumDepth ? (z < 0.0f ? -kMinimumDepth : kMinimumDepth) : z; }
+float SafeDepth(float z)
+{
+    return std::fabs(z) < kMinimumDepth ? (z < 0.0f ? -kMinimumDepth : kMinimumDepth) : z;
+}
 } // namespace
 
 ORVEL_REGISTER_TYPE(Camera, Component)
@@ -43,10 +46,19 @@ ORVEL_REGISTER_TYPE(Camera, Component)
             "_rect", [](const Camera& c) { return c.Rect(); }, [](Camera& c, glm::vec4 v) { c.SetRect(v); });
 }
 
-Camera::~Camera() { RenderRegistry::Remove(*this); }
+Camera::~Camera()
+{
+    RenderRegistry::Remove(*this);
+}
 
-void Camera::OnEnabled() { RenderRegistry::Add(*this); }
-void Camera::OnDisabled() { RenderRegistry::Remove(*this); }
+void Camera::OnEnabled()
+{
+    RenderRegistry::Add(*this);
+}
+void Camera::OnDisabled()
+{
+    RenderRegistry::Remove(*this);
+}
 
 Camera* Camera::Main()
 {
@@ -104,8 +116,14 @@ bool Camera::SetRect(const glm::vec4& rect)
     return true;
 }
 
-int Camera::PixelX() const { return static_cast<int>(std::lround(_rect.x * static_cast<float>(Screen::Width()))); }
-int Camera::PixelY() const { return static_cast<int>(std::lround(_rect.y * static_cast<float>(Screen::Height()))); }
+int Camera::PixelX() const
+{
+    return static_cast<int>(std::lround(_rect.x * static_cast<float>(Screen::Width())));
+}
+int Camera::PixelY() const
+{
+    return static_cast<int>(std::lround(_rect.y * static_cast<float>(Screen::Height())));
+}
 
 int Camera::PixelWidth() const
 {
@@ -117,7 +135,10 @@ int Camera::PixelHeight() const
     return std::max(1, static_cast<int>(std::lround(_rect.w * static_cast<float>(Screen::Height()))));
 }
 
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::Aspect() const
+{
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 glm::vec3 Camera::CameraToViewport(const glm::vec3& local) const
 {
@@ -171,7 +192,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const
 {
     const glm::vec3 v((screen.x - static_cast<float>(PixelX())) / static_cast<float>(PixelWidth()),
-                      (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight()), screen.z);
+                      (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight()),
+                      screen.z);
     return ViewportToWorldPoint(v);
 }
 
@@ -179,7 +201,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const
 {
     const Transform& t = transform();
     const glm::vec3 v((screen.x - static_cast<float>(PixelX())) / static_cast<float>(PixelWidth()),
-                      (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight()), _nearClipPlane);
+                      (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight()),
+                      _nearClipPlane);
     Ray ray;
     ray.origin = ViewportToWorldPoint(v);
     if (_orthographic)
@@ -192,7 +215,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const
 glm::mat4 Camera::ViewMatrix() const
 {
     const Transform& t = transform();
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     // Camera space looks along +z; OpenGL's eye space looks along -z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }

@@ -11,8 +11,8 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <glm/glm.hpp>
+#include <utility>
 
 namespace Orvel
 {

@@ -14,9 +14,18 @@ glm::vec4 g_ambient = kDefaultAmbient;
 FogSettings g_fog;
 } // namespace
 
-const glm::vec4& Environment::AmbientColor() { return g_ambient; }
-void Environment::SetAmbientColor(const glm::vec4& colour) { g_ambient = colour; }
-const FogSettings& Environment::Fog() { return g_fog; }
+const glm::vec4& Environment::AmbientColor()
+{
+    return g_ambient;
+}
+void Environment::SetAmbientColor(const glm::vec4& colour)
+{
+    g_ambient = colour;
+}
+const FogSettings& Environment::Fog()
+{
+    return g_fog;
+}
 
 bool Environment::SetFog(const FogSettings& fog)
 {

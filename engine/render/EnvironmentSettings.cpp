@@ -14,7 +14,10 @@ ORVEL_REGISTER_TYPE(EnvironmentSettings, Component)
         .Field("_fogEnd", &EnvironmentSettings::_fogEnd);
 }
 
-void EnvironmentSettings::OnEnabled() { Apply(); }
+void EnvironmentSettings::OnEnabled()
+{
+    Apply();
+}
 
 void EnvironmentSettings::Apply() const
 {

@@ -3,7 +3,8 @@
 namespace Orvel
 {
 
-glm::vec3 FlatGeometry::RibbonSide(const glm::vec3& direction, const glm::vec3& toEye, const glm::vec3& previous)
+glm::vec3 FlatGeometry::RibbonSide(const glm::vec3& direction, const glm::vec3& toEye,
+                                   const glm::vec3& previous)
 {
     const glm::vec3 side = glm::cross(direction, toEye);
     const float length = glm::length(side);
@@ -12,8 +13,8 @@ glm::vec3 FlatGeometry::RibbonSide(const glm::vec3& direction, const glm::vec3& 
     return side / length;
 }
 
-void FlatGeometry::AddBillboard(std::vector<Vertex>& out, const glm::vec3& centre, float size, const glm::vec3& right,
-                                const glm::vec3& up, const glm::vec4& colour)
+void FlatGeometry::AddBillboard(std::vector<Vertex>& out, const glm::vec3& centre, float size,
+                                const glm::vec3& right, const glm::vec3& up, const glm::vec4& colour)
 {
     const glm::vec3 r = right * (0.5f * size);
     const glm::vec3 u = up * (0.5f * size);

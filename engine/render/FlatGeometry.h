@@ -35,12 +35,13 @@ public:
                           const RibbonStyle& style, const glm::vec3& eye);
 
     /// A square of the given size centred at centre, spanned by the eye's right and up directions.
-    static void AddBillboard(std::vector<Vertex>& out, const glm::vec3& centre, float size, const glm::vec3& right,
-                             const glm::vec3& up, const glm::vec4& colour);
+    static void AddBillboard(std::vector<Vertex>& out, const glm::vec3& centre, float size,
+                             const glm::vec3& right, const glm::vec3& up, const glm::vec4& colour);
 
     /// The offset from a ribbon's centre line to its right edge at a point, given the line's direction
     /// there and the eye; falls back to `previous` when the line points at the eye.
-    static glm::vec3 RibbonSide(const glm::vec3& direction, const glm::vec3& toEye, const glm::vec3& previous);
+    static glm::vec3 RibbonSide(const glm::vec3& direction, const glm::vec3& toEye,
+                                const glm::vec3& previous);
 };
 
 template <typename PointFn, typename AlongFn>

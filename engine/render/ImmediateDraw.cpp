@@ -35,7 +35,8 @@ void ImmediateDraw::Line(const glm::vec3& a, const glm::vec3& b, const glm::vec4
     lines.push_back({b, colour});
 }
 
-void ImmediateDraw::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& colour)
+void ImmediateDraw::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                             const glm::vec4& colour)
 {
     auto& triangles = Current().triangles;
     triangles.push_back({a, colour});
@@ -50,8 +51,14 @@ void ImmediateDraw::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3
     Triangle(a, c, d, colour);
 }
 
-const std::vector<ImmediateDraw::Vertex>& ImmediateDraw::LineVertices() { return Current().lines; }
-const std::vector<ImmediateDraw::Vertex>& ImmediateDraw::TriangleVertices() { return Current().triangles; }
+const std::vector<ImmediateDraw::Vertex>& ImmediateDraw::LineVertices()
+{
+    return Current().lines;
+}
+const std::vector<ImmediateDraw::Vertex>& ImmediateDraw::TriangleVertices()
+{
+    return Current().triangles;
+}
 
 void ImmediateDraw::Clear()
 {

@@ -11,7 +11,10 @@ ORVEL_REGISTER_TYPE(Light, Component)
     type.Field("_color", &Light::_color).Field("_intensity", &Light::_intensity);
 }
 
-Light::~Light() { RenderRegistry::Remove(*this); }
+Light::~Light()
+{
+    RenderRegistry::Remove(*this);
+}
 
 Light* Light::Main()
 {
@@ -19,9 +22,18 @@ Light* Light::Main()
     return lights.empty() ? nullptr : lights.front();
 }
 
-glm::vec3 Light::Direction() const { return transform().Forward(); }
+glm::vec3 Light::Direction() const
+{
+    return transform().Forward();
+}
 
-void Light::OnEnabled() { RenderRegistry::Add(*this); }
-void Light::OnDisabled() { RenderRegistry::Remove(*this); }
+void Light::OnEnabled()
+{
+    RenderRegistry::Add(*this);
+}
+void Light::OnDisabled()
+{
+    RenderRegistry::Remove(*this);
+}
 
 } // namespace Orvel

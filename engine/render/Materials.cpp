@@ -56,7 +56,8 @@ void LoadFolder(Library& lib)
             continue;
         }
         if (lib.byName.count(material->Name()))
-            LogWarning("Materials: '" + assetPath + "' replaces another material named '" + material->Name() + "'");
+            LogWarning("Materials: '" + assetPath + "' replaces another material named '" + material->Name() +
+                       "'");
         lib.byName[material->Name()] = std::move(material);
     }
 }
@@ -82,7 +83,8 @@ std::shared_ptr<Material> Materials::Find(std::string_view name)
 {
     auto material = TryFind(name);
     if (!material)
-        LogError("Materials: no material named '" + std::string(name) + "' in " + AssetPaths::Root() + "/materials");
+        LogError("Materials: no material named '" + std::string(name) + "' in " + AssetPaths::Root() +
+                 "/materials");
     return material;
 }
 

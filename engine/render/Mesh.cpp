@@ -11,7 +11,8 @@ std::atomic<std::uint64_t> g_nextMeshId{1};
 } // namespace
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
-    : _name(std::move(name)), _id(g_nextMeshId++), _vertices(std::move(vertices)), _indices(std::move(indices))
+    : _name(std::move(name)), _id(g_nextMeshId++), _vertices(std::move(vertices)),
+      _indices(std::move(indices))
 {
     if (_vertices.empty())
         return;

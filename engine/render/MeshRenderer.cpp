@@ -34,8 +34,8 @@ void MeshRenderer::WorldBounds(glm::vec3& centre, float& radius) const
     }
     const glm::mat4& m = transform().LocalToWorld();
     centre = glm::vec3(m * glm::vec4(_mesh->BoundsCentre(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                  glm::length(glm::vec3(m[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     radius = _mesh->BoundsRadius() * scale;
 }
 

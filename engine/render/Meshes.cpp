@@ -72,7 +72,8 @@ std::shared_ptr<Mesh> MakeSphere()
         for (int j = 0; j <= kSphereSegments; ++j)
         {
             const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSphereSegments;
-            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                              std::sin(theta) * std::sin(phi));
             vertices.push_back({n * r, n});
         }
     }
@@ -183,11 +184,16 @@ std::shared_ptr<const Mesh> Meshes::Primitive(PrimitiveMesh primitive)
     static const std::shared_ptr<const Mesh> quad = MakeQuad();
     switch (primitive)
     {
-    case PrimitiveMesh::Sphere: return sphere;
-    case PrimitiveMesh::Box: return box;
-    case PrimitiveMesh::Cylinder: return cylinder;
-    case PrimitiveMesh::Plane: return plane;
-    case PrimitiveMesh::Quad: return quad;
+    case PrimitiveMesh::Sphere:
+        return sphere;
+    case PrimitiveMesh::Box:
+        return box;
+    case PrimitiveMesh::Cylinder:
+        return cylinder;
+    case PrimitiveMesh::Plane:
+        return plane;
+    case PrimitiveMesh::Quad:
+        return quad;
     }
     return box;
 }
@@ -195,14 +201,16 @@ std::shared_ptr<const Mesh> Meshes::Primitive(PrimitiveMesh primitive)
 std::shared_ptr<const Mesh> Meshes::Find(const std::string& nameOrPath)
 {
     static const std::pair<const char*, PrimitiveMesh> kPrimitives[] = {
-        {"Sphere", PrimitiveMesh::Sphere}, {"Box", PrimitiveMesh::Box},   {"Cube", PrimitiveMesh::Box},
-        {"Cylinder", PrimitiveMesh::Cylinder}, {"Plane", PrimitiveMesh::Plane}, {"Quad", PrimitiveMesh::Quad}};
+        {"Sphere", PrimitiveMesh::Sphere}, {"Box", PrimitiveMesh::Box},
+        {"Cube", PrimitiveMesh::Box},      {"Cylinder", PrimitiveMesh::Cylinder},
+        {"Plane", PrimitiveMesh::Plane},   {"Quad", PrimitiveMesh::Quad}};
     for (const auto& [name, primitive] : kPrimitives)
         if (nameOrPath == name)
             return Primitive(primitive);
     if (nameOrPath.size() > 4 && nameOrPath.compare(nameOrPath.size() - 4, 4, ".obj") == 0)
         return LoadObj(nameOrPath);
-    LogError("Meshes: '" + nameOrPath + "' is neither a primitive (Sphere, Box, Cylinder, Plane, Quad) nor an .obj file");
+    LogError("Meshes: '" + nameOrPath +
+             "' is neither a primitive (Sphere, Box, Cylinder, Plane, Quad) nor an .obj file");
     return nullptr;
 }
 
@@ -251,7 +259,8 @@ std::shared_ptr<Mesh> Meshes::ParseObj(std::string_view text, const std::string&
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         const std::string_view keyword = NextToken(line);
-        const auto fail = [&](const std::string& what) {
+        const auto fail = [&](const std::string& what)
+        {
             err = "line " + std::to_string(lineNumber) + ": " + what;
             return nullptr;
         };
@@ -281,7 +290,8 @@ std::shared_ptr<Mesh> Meshes::ParseObj(std::string_view text, const std::string&
                 }
                 const std::uint64_t cornerKey =
                     (static_cast<std::uint64_t>(vi) << 32) | static_cast<std::uint32_t>(ni + 1);
-                auto [it, added] = corners.try_emplace(cornerKey, static_cast<std::uint32_t>(vertices.size()));
+                auto [it, added] =
+                    corners.try_emplace(cornerKey, static_cast<std::uint32_t>(vertices.size()));
                 if (added)
                 {
                     vertices.push_back({positions[static_cast<std::size_t>(vi)],

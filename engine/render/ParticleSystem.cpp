@@ -19,7 +19,8 @@ constexpr float kShortestCycle = 0.01f;
 std::atomic<std::uint32_t> g_seedCounter{0};
 } // namespace
 
-bool FieldCodec<ParticleBurst>::Decode(const nlohmann::json& v, ParticleBurst& out, LoadContext&, std::string& err)
+bool FieldCodec<ParticleBurst>::Decode(const nlohmann::json& v, ParticleBurst& out, LoadContext&,
+                                       std::string& err)
 {
     const nlohmann::json* time = nullptr;
     const nlohmann::json* count = nullptr;
@@ -119,7 +120,10 @@ void ParticleSystem::Stop(bool clear)
         _count = 0;
 }
 
-void ParticleSystem::OnFrameStep() { Simulate(Time::deltaTime()); }
+void ParticleSystem::OnFrameStep()
+{
+    Simulate(Time::deltaTime());
+}
 
 float ParticleSystem::Random01()
 {
@@ -132,7 +136,10 @@ float ParticleSystem::Random01()
     return static_cast<float>(_random >> 8) * (1.0f / 16777216.0f);
 }
 
-float ParticleSystem::RandomRange(glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); }
+float ParticleSystem::RandomRange(glm::vec2 range)
+{
+    return range.x + (range.y - range.x) * Random01();
+}
 
 void ParticleSystem::EmitOne()
 {

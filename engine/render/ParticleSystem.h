@@ -14,8 +14,8 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 namespace Orvel

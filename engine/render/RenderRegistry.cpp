@@ -38,8 +38,14 @@ const std::vector<Renderer*>& RenderRegistry::Renderers(Renderer::Kind kind)
     return L().renderers[static_cast<int>(kind)];
 }
 
-const std::vector<Camera*>& RenderRegistry::Cameras() { return L().cameras; }
-const std::vector<Light*>& RenderRegistry::Lights() { return L().lights; }
+const std::vector<Camera*>& RenderRegistry::Cameras()
+{
+    return L().cameras;
+}
+const std::vector<Light*>& RenderRegistry::Lights()
+{
+    return L().lights;
+}
 
 void RenderRegistry::Add(Renderer& renderer)
 {
@@ -63,9 +69,21 @@ void RenderRegistry::Remove(Renderer& renderer)
     renderer._registrySlot = -1;
 }
 
-void RenderRegistry::Add(Camera& camera) { AddOnce(L().cameras, &camera); }
-void RenderRegistry::Remove(Camera& camera) { RemoveKeepingOrder(L().cameras, &camera); }
-void RenderRegistry::Add(Light& light) { AddOnce(L().lights, &light); }
-void RenderRegistry::Remove(Light& light) { RemoveKeepingOrder(L().lights, &light); }
+void RenderRegistry::Add(Camera& camera)
+{
+    AddOnce(L().cameras, &camera);
+}
+void RenderRegistry::Remove(Camera& camera)
+{
+    RemoveKeepingOrder(L().cameras, &camera);
+}
+void RenderRegistry::Add(Light& light)
+{
+    AddOnce(L().lights, &light);
+}
+void RenderRegistry::Remove(Light& light)
+{
+    RemoveKeepingOrder(L().lights, &light);
+}
 
 } // namespace Orvel

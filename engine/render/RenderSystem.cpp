@@ -29,7 +29,8 @@ RenderSystem::RenderSystem(std::shared_ptr<Window> window) : _window(std::move(w
         return;
     }
     _gl = std::move(gl);
-    _pixels.reserve(static_cast<std::size_t>(_window->PixelWidth()) * static_cast<std::size_t>(_window->PixelHeight()) * 4);
+    _pixels.reserve(static_cast<std::size_t>(_window->PixelWidth()) *
+                    static_cast<std::size_t>(_window->PixelHeight()) * 4);
 }
 
 RenderSystem::~RenderSystem()
@@ -42,7 +43,10 @@ RenderSystem::~RenderSystem()
     Screen::Reset();
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current()
+{
+    return g_current;
+}
 
 void RenderSystem::OnAttach(Engine&)
 {

@@ -13,7 +13,10 @@ ORVEL_REGISTER_TYPE(Renderer, Component)
         [](Renderer& r, std::string name) { r.SetSharedMaterial(name); });
 }
 
-Renderer::~Renderer() { RenderRegistry::Remove(*this); }
+Renderer::~Renderer()
+{
+    RenderRegistry::Remove(*this);
+}
 
 Orvel::Material* Renderer::SharedMaterial() const
 {
@@ -42,10 +45,19 @@ Orvel::Material* Renderer::Material()
     return _own.get();
 }
 
-const Orvel::Material& Renderer::DrawMaterial() const { return _own ? *_own : *SharedMaterial(); }
+const Orvel::Material& Renderer::DrawMaterial() const
+{
+    return _own ? *_own : *SharedMaterial();
+}
 
-void Renderer::OnEnabled() { RenderRegistry::Add(*this); }
+void Renderer::OnEnabled()
+{
+    RenderRegistry::Add(*this);
+}
 
-void Renderer::OnDisabled() { RenderRegistry::Remove(*this); }
+void Renderer::OnDisabled()
+{
+    RenderRegistry::Remove(*this);
+}
 
 } // namespace Orvel

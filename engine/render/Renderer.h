@@ -6,8 +6,8 @@
 // until Material() is called; from then on it draws with its own copy, whose colour can change without
 // touching any other renderer. SetSharedMaterial drops the copy.
 
-#include "engine/render/Material.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 #include <memory>

@@ -8,7 +8,8 @@
 namespace Orvel
 {
 
-bool Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba)
+bool Screenshot::WritePng(const std::string& path, int width, int height,
+                          const std::vector<std::uint8_t>& rgba)
 {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     if (width < 1 || height < 1 || rgba.size() != row * static_cast<std::size_t>(height))

@@ -17,7 +17,10 @@ ORVEL_REGISTER_TYPE(TrailRenderer, Renderer)
         .Field("_endColor", &TrailRenderer::_endColor);
 }
 
-float TrailRenderer::PointAge(int i) const { return static_cast<float>(Time::time() - _points[Index(i)].time); }
+float TrailRenderer::PointAge(int i) const
+{
+    return static_cast<float>(Time::time() - _points[Index(i)].time);
+}
 
 void TrailRenderer::OnEnabled()
 {

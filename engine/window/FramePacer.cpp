@@ -6,13 +6,20 @@
 namespace Orvel
 {
 
-FramePacer::FramePacer(int framesPerSecond) { SetRate(framesPerSecond); }
+FramePacer::FramePacer(int framesPerSecond)
+{
+    SetRate(framesPerSecond);
+}
 
-void FramePacer::SetRate(int framesPerSecond) { _rate = std::max(0, framesPerSecond); }
+void FramePacer::SetRate(int framesPerSecond)
+{
+    _rate = std::max(0, framesPerSecond);
+}
 
 float FramePacer::Wait()
 {
-    const auto period = _rate > 0 ? std::chrono::duration<double>(1.0 / _rate) : std::chrono::duration<double>(0);
+    const auto period =
+        _rate > 0 ? std::chrono::duration<double>(1.0 / _rate) : std::chrono::duration<double>(0);
     if (!_started)
     {
         _started = true;

@@ -12,14 +12,21 @@ int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 } // namespace
 
-int Screen::Width() { return g_width; }
-int Screen::Height() { return g_height; }
+int Screen::Width()
+{
+    return g_width;
+}
+int Screen::Height()
+{
+    return g_height;
+}
 
 bool Screen::SetSize(int width, int height)
 {
     if (width < 1 || height < 1)
     {
-        LogError("Screen: size must be at least 1x1, got " + std::to_string(width) + "x" + std::to_string(height));
+        LogError("Screen: size must be at least 1x1, got " + std::to_string(width) + "x" +
+                 std::to_string(height));
         return false;
     }
     g_width = width;

@@ -72,8 +72,8 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings)
     }
     if (epoxy_gl_version() < 33)
     {
-        LogError("Window: OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) +
-                 "." + std::to_string(epoxy_gl_version() % 10));
+        LogError("Window: OpenGL 3.3 is needed, the driver offers " +
+                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
         return nullptr;
     }
     window->_vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -82,9 +82,10 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings)
     window->_pacer.SetRate(window->_vsync ? 0 : settings.frameRateCap);
     window->_events.reserve(kEventReserve);
     window->UpdateScreenSize();
-    Log(std::string("Window: ") + std::to_string(window->PixelWidth()) + "x" + std::to_string(window->PixelHeight()) +
-        " on " + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-        (window->_vsync                ? std::string(", vsync")
+    Log(std::string("Window: ") + std::to_string(window->PixelWidth()) + "x" +
+        std::to_string(window->PixelHeight()) + " on " + SDL_GetCurrentVideoDriver() + ", " +
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+        (window->_vsync              ? std::string(", vsync")
          : settings.frameRateCap > 0 ? ", paced at " + std::to_string(settings.frameRateCap) + " fps"
                                      : std::string(", unpaced")));
     return window;
@@ -139,7 +140,8 @@ bool Window::Resize(int width, int height)
 {
     if (width < 1 || height < 1)
     {
-        LogError("Window: size must be at least 1x1, got " + std::to_string(width) + "x" + std::to_string(height));
+        LogError("Window: size must be at least 1x1, got " + std::to_string(width) + "x" +
+                 std::to_string(height));
         return false;
     }
     SDL_SetWindowSize(_window, width, height);
@@ -187,6 +189,9 @@ void Window::Present()
         SDL_GL_SwapWindow(_window);
 }
 
-float Window::WaitForNextFrame() { return _pacer.Wait(); }
+float Window::WaitForNextFrame()
+{
+    return _pacer.Wait();
+}
 
 } // namespace Orvel

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace KfTest
 {
@@ -46,21 +47,25 @@ private:
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", "-noreset", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        _pid = fork();
+        if (_pid == 0)
+        {
+            // The server goes when this process does, even when it is killed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0)
+                dup2(devnull, 2);
+            execvp("Xvfb", const_cast<char* const*>(argv));
+            _exit(127);
+        }
         close(fds[1]);
-        if (spawned != 0)
+        if (_pid < 0)
         {
             close(fds[0]);
-            _pid = -1;
-            _reason = "Xvfb is not installed (no display and no way to make one)";
+            _reason = "cannot start a process for Xvfb";
             return;
         }
         std::string number;
@@ -80,7 +85,7 @@ private:
         close(fds[0]);
         if (number.find('\n') == std::string::npos)
         {
-            _reason = "Xvfb did not start";
+            _reason = "Xvfb did not start (is it installed?)";
             Stop();
             return;
         }
@@ -113,5 +118,28 @@ private:
     pid_t _pid = -1;
     bool _ready = false;
     std::string _reason;
+};
+
+/// The X and OpenGL client libraries keep a few allocations until the process ends (SDL's D-Bus
+/// connection, state of the software rasteriser, which is unloaded before the leak check can name it).
+/// Leak checking ignores what this thread allocates while a scope lives; tests of our own allocations
+/// run headless.
+class DriverAllocationScope
+{
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocationScope()
+    {
+        __lsan_disable();
+    }
+    ~DriverAllocationScope()
+    {
+        __lsan_enable();
+    }
+#else
+    DriverAllocationScope() = default;
+#endif
+    DriverAllocationScope(const DriverAllocationScope&) = delete;
+    DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
 };
 } // namespace KfTest

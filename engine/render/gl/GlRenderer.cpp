@@ -162,7 +162,8 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::Initialise(std::string& err)
 {
-    if (!_meshProgram.Build(kMeshVertex, kMeshFragment, err) || !_flatProgram.Build(kFlatVertex, kFlatFragment, err))
+    if (!_meshProgram.Build(kMeshVertex, kMeshFragment, err) ||
+        !_flatProgram.Build(kFlatVertex, kFlatFragment, err))
         return false;
     _mu.viewProjection = _meshProgram.Uniform("uViewProjection");
     _mu.cameraPosition = _meshProgram.Uniform("uCameraPosition");
@@ -224,7 +225,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh)
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
                  mesh.Indices().data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (GLuint i = 0; i < 5; ++i)
@@ -301,8 +303,11 @@ void GlRenderer::RenderCamera(const Camera& camera, int width, int height, Rende
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
-    case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
 
     const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
@@ -385,7 +390,7 @@ void GlRenderer::CollectMeshes(const Camera& camera, const glm::mat4& viewProjec
     {
         Batch& b = _batches[static_cast<std::size_t>(v.batch)];
         _instances[static_cast<std::size_t>(b.first + b.fill++)] = {v.renderer->transform().LocalToWorld(),
-                                                                     v.renderer->DrawMaterial().Color()};
+                                                                    v.renderer->DrawMaterial().Color()};
     }
     stats.meshesDrawn += first;
     UploadStream(_instanceBuffer, _instanceCapacity, _instances.data(), _instances.size() * sizeof(Instance));
@@ -425,8 +430,9 @@ void GlRenderer::DrawBatches(const Camera& camera, const glm::mat4& viewProjecti
         glBindVertexArray(b.gpu->vao);
         const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(Instance);
         for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+            glVertexAttribPointer(
+                kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<const void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
         glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
@@ -451,7 +457,8 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
             continue;
         const glm::mat4& toWorld = line.transform().LocalToWorld();
         const auto& points = line.Positions();
-        const auto point = [&](int i) {
+        const auto point = [&](int i)
+        {
             const glm::vec3& p = points[static_cast<std::size_t>(i)];
             return line.UseWorldSpace() ? p : glm::vec3(toWorld * glm::vec4(p, 1.0f));
         };
@@ -477,7 +484,8 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         const glm::vec3 head = trail.transform().Position();
         const float lifetime = std::max(trail.Lifetime(), 1e-4f);
         const auto point = [&](int i) { return i < n ? trail.Point(i) : head; };
-        const auto along = [&](int i) { return i < n ? std::clamp(trail.PointAge(i) / lifetime, 0.0f, 1.0f) : 0.0f; };
+        const auto along = [&](int i)
+        { return i < n ? std::clamp(trail.PointAge(i) / lifetime, 0.0f, 1.0f) : 0.0f; };
         FlatGeometry::RibbonStyle style;
         // Along runs from the head (0, start values) to the oldest point (1, end values).
         style.startWidth = trail.StartWidth();
@@ -498,7 +506,8 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         for (int i = 0; i < system.ParticleCount(); ++i)
         {
             const auto& p = system.GetParticle(i);
-            const glm::vec3 centre = system.WorldSpace() ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+            const glm::vec3 centre =
+                system.WorldSpace() ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
             FlatGeometry::AddBillboard(_flat, centre, system.SizeOf(p), right, up, system.ColorOf(p) * tint);
         }
         stats.particles += system.ParticleCount();
@@ -530,7 +539,8 @@ void GlRenderer::DrawFlat(const Camera& camera, const glm::mat4& viewProjection,
     }
     if (_flat.size() > triangleVertices)
     {
-        glDrawArrays(GL_LINES, static_cast<GLint>(triangleVertices), static_cast<GLsizei>(_flat.size() - triangleVertices));
+        glDrawArrays(GL_LINES, static_cast<GLint>(triangleVertices),
+                     static_cast<GLsizei>(_flat.size() - triangleVertices));
         ++stats.drawCalls;
     }
 }

@@ -69,7 +69,8 @@ private:
     GpuMesh* Upload(const Mesh& mesh);
     void RenderCamera(const Camera& camera, int width, int height, RenderStats& stats);
     void CollectMeshes(const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
-    void DrawBatches(const Camera& camera, const glm::mat4& viewProjection, bool transparent, RenderStats& stats);
+    void DrawBatches(const Camera& camera, const glm::mat4& viewProjection, bool transparent,
+                     RenderStats& stats);
     void BuildFlat(const Camera& camera, RenderStats& stats);
     void DrawFlat(const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
     void UploadStream(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes);
@@ -78,8 +79,8 @@ private:
     ShaderProgram _flatProgram;
     struct MeshUniforms
     {
-        int viewProjection = -1, cameraPosition = -1, lit = -1, lightOn = -1, lightDirection = -1, lightColor = -1,
-            ambient = -1, fog = -1, fogColor = -1, fogRange = -1;
+        int viewProjection = -1, cameraPosition = -1, lit = -1, lightOn = -1, lightDirection = -1,
+            lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1;
     } _mu;
     struct FlatUniforms
     {

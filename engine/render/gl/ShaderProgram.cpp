@@ -10,7 +10,8 @@ namespace
 std::string InfoLog(GLuint object, bool program)
 {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     program ? glGetProgramInfoLog(object, length, nullptr, log.data())
             : glGetShaderInfoLog(object, length, nullptr, log.data());
@@ -26,7 +27,8 @@ GLuint Compile(GLenum type, const char* source, std::string& err)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE)
     {
-        err = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(shader, false);
+        err = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+              " shader: " + InfoLog(shader, false);
         glDeleteShader(shader);
         return 0;
     }
@@ -71,8 +73,14 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(_program); }
+void ShaderProgram::Use() const
+{
+    glUseProgram(_program);
+}
 
-int ShaderProgram::Uniform(const char* name) const { return _program ? glGetUniformLocation(_program, name) : -1; }
+int ShaderProgram::Uniform(const char* name) const
+{
+    return _program ? glGetUniformLocation(_program, name) : -1;
+}
 
 } // namespace Orvel

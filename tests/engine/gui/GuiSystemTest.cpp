@@ -114,10 +114,10 @@ TEST_F(GuiSystemTest, AnUnbalancedWindowIsClosedAndReported)
 TEST(GuiSkin, ReadsColoursAndTextStylesAndRefusesBadValues)
 {
     std::string err;
-    const auto skin = Orvel::GuiSkin::FromJson(
-        nlohmann::json::parse(R"({"colors":{"accent":[1,0,0]},"rounding":2,
+    const auto skin =
+        Orvel::GuiSkin::FromJson(nlohmann::json::parse(R"({"colors":{"accent":[1,0,0]},"rounding":2,
             "textStyles":{"title":{"size":40,"bold":false,"color":[0,1,0,1]}}})"),
-        err);
+                                 err);
     ASSERT_TRUE(skin) << err;
     EXPECT_EQ(skin->accent, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(skin->rounding, 2.0f);
@@ -126,9 +126,12 @@ TEST(GuiSkin, ReadsColoursAndTextStylesAndRefusesBadValues)
     EXPECT_EQ(skin->Style(Orvel::TextStyle::Body).size, 18.0f) << "others keep their defaults";
 
     const char* bad[] = {
-        R"({"colors":{"accent":[1,0]}})",       R"({"colors":{"glow":[1,0,0]}})",
-        R"({"rounding":-1})",                    R"({"textStyles":{"huge":{"size":90}}})",
-        R"({"textStyles":{"body":{"size":1}}})", R"({"textStyles":{"body":{"bold":"yes"}}})",
+        R"({"colors":{"accent":[1,0]}})",
+        R"({"colors":{"glow":[1,0,0]}})",
+        R"({"rounding":-1})",
+        R"({"textStyles":{"huge":{"size":90}}})",
+        R"({"textStyles":{"body":{"size":1}}})",
+        R"({"textStyles":{"body":{"bold":"yes"}}})",
         R"([])",
     };
     for (const char* text : bad)

@@ -1,6 +1,6 @@
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInput.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 

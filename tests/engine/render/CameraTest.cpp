@@ -61,7 +61,7 @@ TEST_F(CameraTest, WorldToScreenAndBackForATableOfPointsAndFieldsOfView)
     camera->transform().SetPosition({3.0f, 2.0f, -10.0f});
     camera->transform().SetEulerAngles({12.0f, -25.0f, 4.0f});
     const float fovs[] = {20.0f, 45.0f, 60.0f, 90.0f, 120.0f};
-    const glm::vec3 screenPoints[] = {{270, 480, 1},   {0, 0, 5},        {540, 960, 50},
+    const glm::vec3 screenPoints[] = {{270, 480, 1},      {0, 0, 5},       {540, 960, 50},
                                       {12.5f, 900, 0.4f}, {400, 123, 333}, {-50, 1200, 20}};
     for (float fov : fovs)
     {
@@ -91,10 +91,10 @@ TEST_F(CameraTest, ScreenEdgesMatchTheVerticalFieldOfView)
     };
     const float aspect = 540.0f / 960.0f;
     const Case cases[] = {
-        {90.0f, {0, 0, 10}, {270, 480, 10}},                 // straight ahead: the centre
-        {90.0f, {0, 10, 10}, {270, 960, 10}},                // tan 45 = 1: the top edge
-        {90.0f, {0, -5, 10}, {270, 240, 10}},                // half way down
-        {90.0f, {10 * aspect, 0, 10}, {540, 480, 10}},       // the right edge, by the aspect
+        {90.0f, {0, 0, 10}, {270, 480, 10}},           // straight ahead: the centre
+        {90.0f, {0, 10, 10}, {270, 960, 10}},          // tan 45 = 1: the top edge
+        {90.0f, {0, -5, 10}, {270, 240, 10}},          // half way down
+        {90.0f, {10 * aspect, 0, 10}, {540, 480, 10}}, // the right edge, by the aspect
         {60.0f, {0, 20 * std::tan(glm::radians(30.0f)), 20}, {270, 960, 20}},
         {60.0f, {-20 * std::tan(glm::radians(30.0f)) * aspect, 0, 20}, {0, 480, 20}},
     };
@@ -117,7 +117,8 @@ TEST_F(CameraTest, OnePixelAtADepthIsTwoDepthTanHalfFovOverPixelHeight)
     {
         camera->SetFieldOfView(fov);
         const float depth = 17.5f;
-        const float expected = depth * 2.0f * std::tan(glm::radians(fov) * 0.5f) / static_cast<float>(camera->PixelHeight());
+        const float expected =
+            depth * 2.0f * std::tan(glm::radians(fov) * 0.5f) / static_cast<float>(camera->PixelHeight());
         const glm::vec3 a = camera->ScreenToWorldPoint({200, 300, depth});
         const glm::vec3 b = camera->ScreenToWorldPoint({201, 300, depth});
         EXPECT_NEAR(glm::length(b - a), expected, 1e-5f) << "fov " << fov;
@@ -204,8 +205,14 @@ TEST_F(CameraTest, BadSettingsAreRefusedAndKept)
         {"near 0", [](Camera& c) { return c.SetClipPlanes(0.0f, 10.0f); }},
         {"far before near", [](Camera& c) { return c.SetClipPlanes(5.0f, 1.0f); }},
         {"ortho size 0", [](Camera& c) { return c.SetOrthographicSize(0.0f); }},
-        {"empty rect", [](Camera& c) { return c.SetRect({0, 0, 0, 1}); }},
-        {"rect off screen", [](Camera& c) { return c.SetRect({0.6f, 0, 0.5f, 1}); }},
+        {"empty rect",
+         [](Camera& c) {
+             return c.SetRect({0, 0, 0, 1});
+         }},
+        {"rect off screen",
+         [](Camera& c) {
+             return c.SetRect({0.6f, 0, 0.5f, 1});
+         }},
     };
     for (const Case& c : cases)
     {

@@ -78,7 +78,8 @@ TEST_F(LineAndTrailTest, RibbonPointingAtTheEyeStaysFinite)
         out, 3, [&](int i) { return points[i]; }, [](int i) { return i * 0.5f; }, FlatGeometry::RibbonStyle{},
         glm::vec3(0, 0, -10));
     for (const auto& v : out)
-        EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z));
+        EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                    std::isfinite(v.position.z));
 }
 
 TEST_F(LineAndTrailTest, TrailRecordsMovementAndForgetsOldPoints)
@@ -98,7 +99,8 @@ TEST_F(LineAndTrailTest, TrailRecordsMovementAndForgetsOldPoints)
 
     ball->transform().SetPosition({0, 0, 9.2f});
     Step(1, 0.1f);
-    EXPECT_EQ(trail->Point(trail->PointCount() - 1), glm::vec3(0, 0, 9)) << "closer than the minimum distance";
+    EXPECT_EQ(trail->Point(trail->PointCount() - 1), glm::vec3(0, 0, 9))
+        << "closer than the minimum distance";
 
     trail->SetEmitting(false);
     for (int i = 0; i < 10; ++i)

@@ -151,7 +151,8 @@ TEST_F(ParticleSystemTest, TheStoreCapsEmissionAndParticlesMoveSizeAndFade)
 
 TEST_F(ParticleSystemTest, BurstsReadFromSceneFiles)
 {
-    const auto json = nlohmann::json::parse(R"({"objects":[{"name":"Fx","components":[{"type":"ParticleSystem",
+    const auto json =
+        nlohmann::json::parse(R"({"objects":[{"name":"Fx","components":[{"type":"ParticleSystem",
         "_bursts":[{"time":0,"count":12},[0.25,3]],"_looping":false,"_duration":0.5,"_rateOverTime":0,
         "_shape":"Cone","_maxParticles":64}]}]})");
     ASSERT_TRUE(scene().LoadJson(json, "fx.json"));

@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/window/Screen.h"
 #include "engine/runtime/Engine.h"
+#include "engine/window/Screen.h"
 #include "engine/window/Window.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualDisplay.h"
@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <optional>
 #include <stb_image.h>
 
 namespace
@@ -37,7 +38,8 @@ struct Image
     /// Pixel (x, y) counted from the top-left, as a PNG stores it.
     glm::ivec3 At(int x, int y) const
     {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
@@ -47,6 +49,7 @@ class WindowedRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        _driverScope.emplace();
         std::string reason;
         if (!KfTest::VirtualDisplay::Acquire(reason))
             GTEST_SKIP() << "no X server for a window: " << reason;
@@ -74,6 +77,7 @@ protected:
     {
         _engine.reset();
         _window.reset();
+        _driverScope.reset();
     }
 
     Orvel::MeshRenderer* AddMesh(const char* mesh, glm::vec3 position, glm::vec4 colour, float scale = 1.0f)
@@ -103,14 +107,16 @@ protected:
         EXPECT_NE(data, nullptr) << "no screenshot at " << path;
         if (data)
         {
-            image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+            image.rgba.assign(data, data + static_cast<std::size_t>(image.width) *
+                                               static_cast<std::size_t>(image.height) * 4);
             stbi_image_free(data);
         }
         std::filesystem::remove(path);
         return image;
     }
 
-    static void ExpectColour(const Image& image, int x, int y, glm::ivec3 expected, int tolerance, const char* what)
+    static void ExpectColour(const Image& image, int x, int y, glm::ivec3 expected, int tolerance,
+                             const char* what)
     {
         const glm::ivec3 got = image.At(x, y);
         EXPECT_LE(std::abs(got.r - expected.r), tolerance) << what << " at " << x << "," << y;
@@ -118,6 +124,7 @@ protected:
         EXPECT_LE(std::abs(got.b - expected.b), tolerance) << what << " at " << x << "," << y;
     }
 
+    std::optional<KfTest::DriverAllocationScope> _driverScope;
     std::shared_ptr<Orvel::Window> _window;
     std::unique_ptr<Orvel::Engine> _engine;
     Orvel::RenderSystem* _render = nullptr;
@@ -170,7 +177,8 @@ TEST_F(WindowedRenderTest, AMaterialCopyRecoloursOneRendererOnly)
 TEST_F(WindowedRenderTest, ManyObjectsBatchIntoOneCallPerMeshAndOutOfViewOnesAreSkipped)
 {
     for (int i = 0; i < 50; ++i)
-        AddMesh("Box", {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 10}, {1, 1, 0, 1}, 0.5f);
+        AddMesh("Box", {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 10},
+                {1, 1, 0, 1}, 0.5f);
     for (int i = 0; i < 20; ++i)
         AddMesh("Sphere", {static_cast<float>(i) - 10.0f, -3, 12}, {0, 1, 1, 1}, 0.5f);
     AddMesh("Sphere", {0, 0, -20}, {1, 1, 1, 1});
@@ -308,6 +316,7 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndGivesNone)
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    [[maybe_unused]] KfTest::DriverAllocationScope driver;
     KfTest::LogCapture log;
     auto window = Orvel::Window::Create();
     EXPECT_EQ(window, nullptr);
