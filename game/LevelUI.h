@@ -8,19 +8,24 @@
 
 #include <string>
 
+namespace Orvel
+{
+class Text;
+}
+
 class LevelUI : public Orvel::Behaviour
 {
     ORVEL_REFLECT(LevelUI)
 public:
-    /// Shows the number in decimal.
+    /// Shows the number in decimal (nothing without a number text).
     void UpdateLevelNumber(int number);
     /// Mirrors the background horizontally (local scale (-1, 1, 1)).
     void FlipBackground();
 
-    /// The text shown.
-    const std::string& NumberText() const { return _shownNumber; }
+    /// The text shown, or empty without a number text.
+    std::string NumberText() const;
 
 private:
+    Orvel::Ref<Orvel::Text> _numberText;
     Orvel::Ref<Orvel::GameObject> _background;
-    std::string _shownNumber;
 };

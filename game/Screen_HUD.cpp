@@ -4,10 +4,14 @@
 
 #include "engine/render/Animation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+
+#include <string>
 
 ORVEL_REGISTER_TYPE(Screen_HUD, Orvel::Behaviour)
 {
-    type.Field("_levelComplete", &Screen_HUD::_levelComplete)
+    type.Field("_scoreText", &Screen_HUD::_scoreText)
+        .Field("_levelComplete", &Screen_HUD::_levelComplete)
         .Field("_zoneComplete", &Screen_HUD::_zoneComplete)
         .Field("_tutorialAnimation", &Screen_HUD::_tutorialAnimation)
         .Method("RemoveTutorial", &Screen_HUD::RemoveTutorial);
@@ -30,7 +34,14 @@ ProgressManager* Screen_HUD::_pProgressManager() const
 
 void Screen_HUD::UpdateScoreText(int score)
 {
-    _scoreTextValue = std::to_string(score);
+    if (Orvel::Text* text = _scoreText.Get())
+        text->SetText(std::to_string(score));
+}
+
+std::string Screen_HUD::ScoreText() const
+{
+    const Orvel::Text* text = _scoreText.Get();
+    return text ? std::string(text->GetText()) : std::string();
 }
 
 void Screen_HUD::RemoveTutorial()

@@ -12,6 +12,7 @@
 namespace Orvel
 {
 class Animation;
+class Text;
 }
 class ProgressManager;
 
@@ -28,7 +29,8 @@ public:
 
     /// Shows the score in decimal.
     void UpdateScoreText(int score);
-    const std::string& ScoreText() const { return _scoreTextValue; }
+    /// The score text shown, or empty without a score text.
+    std::string ScoreText() const;
     /// Deactivates the tutorial animation's object.
     void RemoveTutorial();
 
@@ -42,7 +44,7 @@ public:
 private:
     static inline Orvel::Ref<Screen_HUD> _instance;
     float _ballCountTextAlpha = 1.0f;
-    std::string _scoreTextValue;
+    Orvel::Ref<Orvel::Text> _scoreText;
     Orvel::Ref<Orvel::GameObject> _levelComplete;
     Orvel::Ref<Orvel::GameObject> _zoneComplete;
     Orvel::Ref<Orvel::Animation> _tutorialAnimation;

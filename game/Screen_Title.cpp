@@ -3,8 +3,24 @@
 #include "game/GameManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 
-ORVEL_REGISTER_PLAIN_TYPE(Screen_Title, Orvel::Behaviour);
+ORVEL_REGISTER_TYPE(Screen_Title, Orvel::Behaviour)
+{
+    type.Field("_bestScoreText", &Screen_Title::_bestScoreText);
+}
+
+void Screen_Title::UpdateBestScoreText(int score)
+{
+    if (Orvel::Text* text = _bestScoreText.Get())
+        text->SetText(std::to_string(score));
+}
+
+std::string Screen_Title::BestScoreText() const
+{
+    const Orvel::Text* text = _bestScoreText.Get();
+    return text ? std::string(text->GetText()) : std::string();
+}
 
 void Screen_Title::OnFrameStep()
 {

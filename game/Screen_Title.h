@@ -10,6 +10,11 @@
 
 #include <string>
 
+namespace Orvel
+{
+class Text;
+}
+
 class Screen_Title : public Orvel::Behaviour
 {
     ORVEL_REFLECT(Screen_Title)
@@ -18,8 +23,9 @@ public:
     static Screen_Title* _pInstance() { return _instance.Get(); }
 
     /// Shows the best score in decimal.
-    void UpdateBestScoreText(int score) { _bestScoreTextValue = std::to_string(score); }
-    const std::string& BestScoreText() const { return _bestScoreTextValue; }
+    void UpdateBestScoreText(int score);
+    /// The best-score text shown, or empty without a best-score text.
+    std::string BestScoreText() const;
 
     void OnCreated() override { _instance = this; }
     /// A fresh press of the primary pointer while the title is up writes GAME_START.
@@ -27,5 +33,5 @@ public:
 
 private:
     static inline Orvel::Ref<Screen_Title> _instance;
-    std::string _bestScoreTextValue;
+    Orvel::Ref<Orvel::Text> _bestScoreText;
 };

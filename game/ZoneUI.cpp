@@ -1,6 +1,7 @@
 #include "game/ZoneUI.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 
 ORVEL_REGISTER_TYPE(ZoneUI, Orvel::Behaviour)
 {
@@ -9,18 +10,18 @@ ORVEL_REGISTER_TYPE(ZoneUI, Orvel::Behaviour)
 
 void ZoneUI::OnCreated()
 {
-    if (Orvel::GameObject* image = _completedImage.Get())
-        image->SetActive(false);
+    if (Orvel::Image* image = _completedImage.Get())
+        image->gameObject().SetActive(false);
 }
 
 void ZoneUI::SetCompleted()
 {
-    if (Orvel::GameObject* image = _completedImage.Get())
-        image->SetActive(true);
+    if (Orvel::Image* image = _completedImage.Get())
+        image->gameObject().SetActive(true);
 }
 
 bool ZoneUI::IsCompleted() const
 {
-    const Orvel::GameObject* image = _completedImage.Get();
-    return image && image->ActiveSelf();
+    const Orvel::Image* image = _completedImage.Get();
+    return image && image->gameObject().ActiveSelf();
 }

@@ -1,10 +1,15 @@
 #pragma once
-// One zone marker of the progress bar: its completed image is hidden when the marker is created and
-// shown once the zone is finished.
+// One zone marker of the progress bar: its completed image (an object of its own) is hidden when the
+// marker is created and shown once the zone is finished.
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+
+namespace Orvel
+{
+class Image;
+}
 
 class ZoneUI : public Orvel::Behaviour
 {
@@ -17,5 +22,5 @@ public:
     void OnCreated() override;
 
 private:
-    Orvel::Ref<Orvel::GameObject> _completedImage;
+    Orvel::Ref<Orvel::Image> _completedImage;
 };

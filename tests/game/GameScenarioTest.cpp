@@ -4,6 +4,10 @@
 
 #include "tests/game/GameScenarioFixture.h"
 
+#include "game/LevelUI.h"
+#include "game/ProgressManager.h"
+#include "game/Screen_Title.h"
+
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -15,6 +19,16 @@ using KfTest::kFrame;
 
 class GameScenarioTest : public KfTest::GameScenarioFixture
 {
+protected:
+    std::vector<std::string> BarNumbers()
+    {
+        std::vector<std::string> numbers;
+        for (Orvel::Transform* child : scene().Find("UI/HUD/Progress Bar")->transform().Children())
+            if (!child->gameObject().IsDestroying())
+                if (auto* level = child->gameObject().GetComponent<LevelUI>())
+                    numbers.push_back(level->NumberText());
+        return numbers;
+    }
 };
 
 TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebuildsTheNext)
@@ -26,6 +40,9 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     ASSERT_EQ(ZoneNames(), (std::vector<std::string>{"Zone 01 First Steps", "Zone 02 Slalom"}));
     EXPECT_EQ(ZoneZs(), (std::vector<float>{0.0f, 620.0f}));
     EXPECT_EQ(game()->_pGameState(), eGameState::TITLE_SCREEN);
+    EXPECT_EQ(Screen_Title::_pInstance()->BestScoreText(), "0");
+    EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Screen_HUD::_pInstance()->_pProgressManager()->_pZoneUIElements().size(), 1u);
 
     // The title waits for a press.
     _input->PressPointer(glm::vec2(270, 480));
@@ -56,6 +73,9 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     EXPECT_EQ(Screen_HUD::_pInstance()->ScoreText(), std::to_string(score));
     EXPECT_EQ(SavedInt(GD::SAVE_BEST_SCORE), score > 0 ? score : -1) << "the best score is saved with the results";
     EXPECT_EQ(player()->_pBallState(), eBallState::MOVING_LEVEL);
+    Step(1, kFrame);
+    EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"2", "3"})) << "a fresh bar for the second level";
+    EXPECT_EQ(Screen_HUD::_pInstance()->_pProgressManager()->_pZoneUIElements().size(), 3u);
 
     // The results freeze the world; continuing resumes the flight, which lands on the next runway.
     Orvel::Physics::SetAutoSimulation(false);
