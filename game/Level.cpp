@@ -1,6 +1,7 @@
 #include "game/Level.h"
 
-bool Orvel::FieldCodec<Level>::Decode(const nlohmann::json& v, Level& out, LoadContext& context, std::string& err)
+bool Orvel::FieldCodec<Level>::Decode(const nlohmann::json& v, Level& out, LoadContext& context,
+                                      std::string& err)
 {
     if (!v.is_object() || !v.contains("_zones") || v.size() != 1)
     {

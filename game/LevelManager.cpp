@@ -56,10 +56,12 @@ void LevelManager::OnCreated()
     GameManager* game = GameManager::_pInstance();
     _gameManager = game;
     if (game)
-        _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState, eGameState current) {
-            if (current == eGameState::ZONE_COMPLETE)
-                NextZone();
-        });
+        _stateHandler = game->_gameStateChangedEvent.Add(
+            [this](eGameState, eGameState current)
+            {
+                if (current == eGameState::ZONE_COMPLETE)
+                    NextZone();
+            });
     else
         Orvel::LogWarning(std::string(LOG_TAG) + "no game manager: zones will not advance");
 
@@ -247,8 +249,8 @@ void LevelManager::SpawnZone(int index)
     if (!HasZones(_level) || index < 0 ||
         index >= static_cast<int>(_levels[static_cast<std::size_t>(_level)]._zones.size()))
     {
-        Orvel::LogError(std::string(LOG_TAG) + "SpawnZone: level " + std::to_string(_level) + " has no zone " +
-                        std::to_string(index));
+        Orvel::LogError(std::string(LOG_TAG) + "SpawnZone: level " + std::to_string(_level) +
+                        " has no zone " + std::to_string(index));
         return;
     }
     const Orvel::TemplateRef& templ =
@@ -267,8 +269,8 @@ void LevelManager::SpawnZone(int index)
     if (!_buildingPrefabs.empty())
     {
         const int pick = Orvel::Random::Range(0, static_cast<int>(_buildingPrefabs.size()));
-        if (Orvel::GameObject* building = Orvel::TemplatePool::Spawn(_buildingPrefabs[static_cast<std::size_t>(pick)],
-                                                                     glm::vec3(0.0f, 0.0f, _zOffset)))
+        if (Orvel::GameObject* building = Orvel::TemplatePool::Spawn(
+                _buildingPrefabs[static_cast<std::size_t>(pick)], glm::vec3(0.0f, 0.0f, _zOffset)))
             _activeBuildings.push_back(building);
     }
     _zOffset += _levelOffset;
@@ -276,8 +278,8 @@ void LevelManager::SpawnZone(int index)
     if (Zone* component = zone->GetComponent<Zone>())
     {
         if (!_levelColours.empty())
-            component->UpdateLevelColour(
-                _levelColours[static_cast<std::size_t>(_colourCount % static_cast<int>(_levelColours.size()))]);
+            component->UpdateLevelColour(_levelColours[static_cast<std::size_t>(
+                _colourCount % static_cast<int>(_levelColours.size()))]);
         component->UpdatePickupsMaterial();
         ++_colourCount;
     }
@@ -299,7 +301,8 @@ void LevelManager::NextZone()
         // once play continues and be shot from mid-air as it passed the launch point.
         Ball* player = game->_pPlayerBall();
         for (const auto& entry : game->_pBalls())
-            if (Ball* ball = entry.Get(); ball && ball != player && ball->_pBallState() != eBallState::LAUNCHED)
+            if (Ball* ball = entry.Get();
+                ball && ball != player && ball->_pBallState() != eBallState::LAUNCHED)
                 ball->_pBallState(eBallState::MOVING_LEVEL);
     }
     _distanceCheck = true;

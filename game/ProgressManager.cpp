@@ -46,7 +46,8 @@ void ProgressManager::SetupUI()
     Orvel::Transform* parent = &container->transform();
     const int virtualLevel = levels->_pVirtualLevel();
 
-    auto makeLevelUI = [&](int number) -> LevelUI* {
+    auto makeLevelUI = [&](int number) -> LevelUI*
+    {
         Orvel::GameObject* object = _levelUIPrefab ? scene().Instantiate(_levelUIPrefab, parent) : nullptr;
         LevelUI* element = object ? object->GetComponent<LevelUI>() : nullptr;
         if (element)

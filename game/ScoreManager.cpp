@@ -19,10 +19,12 @@ void ScoreManager::OnCreated()
     GameManager* game = GameManager::_pInstance();
     _subscribedTo = game;
     if (game)
-        _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState, eGameState current) {
-            if (current == eGameState::GAMEOVER || current == eGameState::LEVEL_COMPLETE)
-                SaveScore();
-        });
+        _stateHandler = game->_gameStateChangedEvent.Add(
+            [this](eGameState, eGameState current)
+            {
+                if (current == eGameState::GAMEOVER || current == eGameState::LEVEL_COMPLETE)
+                    SaveScore();
+            });
 }
 
 void ScoreManager::OnDestroyed()

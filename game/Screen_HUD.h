@@ -13,7 +13,7 @@ namespace Orvel
 {
 class Animation;
 class Text;
-}
+} // namespace Orvel
 class ProgressManager;
 
 class Screen_HUD : public Orvel::Behaviour

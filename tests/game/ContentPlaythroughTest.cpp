@@ -73,7 +73,8 @@ protected:
             return;
         }
         const float target = TargetX(p);
-        const float worldPerPixel = 1.0f / game()->_pCameraMovementCoef() + game()->_pScreenMoveDeltaToWorldCord();
+        const float worldPerPixel =
+            1.0f / game()->_pCameraMovementCoef() + game()->_pScreenMoveDeltaToWorldCord();
         // A frame's pointer movement steers in every physics step until the next frame (zero, one or
         // two of them): close a part of the distance only.
         const float pixels = std::clamp(0.4f * (target - p.x) / worldPerPixel, -25.0f, 25.0f);
@@ -93,7 +94,8 @@ protected:
     float TargetX(const glm::vec3& p)
     {
         Gather();
-        auto blocked = [&](float from, float to, float ahead) {
+        auto blocked = [&](float from, float to, float ahead)
+        {
             const float lo = std::min(from, to) - 1.4f;
             const float hi = std::max(from, to) + 1.4f;
             for (const Box& o : _obstacles)
@@ -205,10 +207,12 @@ TEST_F(ContentPlaythroughTest, EveryZoneCanBeWonAndTheLevelListRepeats)
     ASSERT_EQ(game()->_pGameState(), eGameState::PLAYING);
 
     std::vector<std::string> won;
-    levels()->_onZoneComplete.Add([&] {
-        CurrentZone();
-        won.push_back(_zoneName);
-    });
+    levels()->_onZoneComplete.Add(
+        [&]
+        {
+            CurrentZone();
+            won.push_back(_zoneName);
+        });
     // Ten zones of about half a minute each, and the first zone again (its level is the sixth one shown).
     for (float t = 0.0f; t < 900.0f && levels()->_pVirtualLevel() < 6; t += kFrame)
     {
@@ -217,10 +221,9 @@ TEST_F(ContentPlaythroughTest, EveryZoneCanBeWonAndTheLevelListRepeats)
     }
 
     // In play order; a retry goes back to the first zone of its level, so zones may repeat.
-    const std::vector<std::string> zones{"Zone 01 First Steps", "Zone 02 Slalom",   "Zone 03 Twin Lanes",
-                                         "Zone 04 Pyramid",     "Zone 05 Gates",    "Zone 06 Castle",
-                                         "Zone 07 Towers",      "Zone 08 Gauntlet", "Zone 09 Fortress",
-                                         "Zone 10 Crown"};
+    const std::vector<std::string> zones{
+        "Zone 01 First Steps", "Zone 02 Slalom", "Zone 03 Twin Lanes", "Zone 04 Pyramid",  "Zone 05 Gates",
+        "Zone 06 Castle",      "Zone 07 Towers", "Zone 08 Gauntlet",   "Zone 09 Fortress", "Zone 10 Crown"};
     ASSERT_FALSE(won.empty());
     EXPECT_EQ(won.front(), zones.front());
     EXPECT_EQ(won.back(), zones.front()) << "after the last zone the list starts again";

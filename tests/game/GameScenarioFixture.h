@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(scene().LoadFile("scenes/game.json"));
         ASSERT_NE(game(), nullptr);
         ASSERT_NE(levels(), nullptr);
-        _stateHandler = game()->_gameStateChangedEvent.Add([this](eGameState, eGameState now) { _states.push_back(now); });
+        _stateHandler = game()->_gameStateChangedEvent.Add([this](eGameState, eGameState now)
+                                                           { _states.push_back(now); });
         Step(1, kFrame);
     }
 

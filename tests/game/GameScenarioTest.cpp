@@ -71,7 +71,8 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     EXPECT_EQ(log.Count("Saving Level: 2"), 1);
     const int score = ScoreManager::_pInstance()->_pCurrentScore();
     EXPECT_EQ(Screen_HUD::_pInstance()->ScoreText(), std::to_string(score));
-    EXPECT_EQ(SavedInt(GD::SAVE_BEST_SCORE), score > 0 ? score : -1) << "the best score is saved with the results";
+    EXPECT_EQ(SavedInt(GD::SAVE_BEST_SCORE), score > 0 ? score : -1)
+        << "the best score is saved with the results";
     EXPECT_EQ(player()->_pBallState(), eBallState::MOVING_LEVEL);
     Step(1, kFrame);
     EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"2", "3"})) << "a fresh bar for the second level";

@@ -41,7 +41,10 @@ struct CursorCase
     int fallbackWarnings;                 // "[ZoneManager]" warning lines
 };
 
-void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CursorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr int NONE = -100;
 const Layout kThreeLevels{"A", "BC", "D"};
@@ -78,6 +81,7 @@ TEST_P(SpawnCursorTest, SpawnsTheZonesAndWrapsTheCursor)
     EXPECT_EQ(log.Count("[ZoneManager]"), c.fallbackWarnings) << log.Dump();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SpawnCursorTest,
     ::testing::Values(
@@ -106,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"saved_level_without_zones", {"A", "", "D"}, Path::START, 2, 1, 0, {"ZoneA", "ZoneD"}, 0, 0, 0, 1},
         CursorCase{"retry_with_saved_level_past_the_list", kThreeLevels, Path::RETRY, 0, 7, 0, {"ZoneA", "ZoneB"}, 1, 1, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------------
 // Zone flow: spawning, the flight, the landing and the world moving back
@@ -245,7 +250,7 @@ TEST_F(ZoneFlowTest, RetryRebuildsTheLevelFromItsFirstZone)
     game()->_pGameState(eGameState::ZONE_COMPLETE);
     PlaceAndTest(0.1f);
     std::vector<Orvel::Ref<Orvel::GameObject>> oldZones(levels()->_pActiveZoneObjects().begin(),
-                                                          levels()->_pActiveZoneObjects().end());
+                                                        levels()->_pActiveZoneObjects().end());
     score()->AddScore(12);
     TransformOf("CameraRig").SetPosition(glm::vec3(3, 4, 5));
     game()->_pGameState(eGameState::GAMEOVER);
@@ -255,7 +260,8 @@ TEST_F(ZoneFlowTest, RetryRebuildsTheLevelFromItsFirstZone)
 
     levels()->Retry(true);
     EXPECT_EQ(states, (std::vector<eGameState>{eGameState::RETRY, eGameState::PLAYING}));
-    EXPECT_EQ(ActiveZoneNames(), (std::vector<std::string>{"ZoneB", "ZoneC"})) << "level 1 from its first zone";
+    EXPECT_EQ(ActiveZoneNames(), (std::vector<std::string>{"ZoneB", "ZoneC"}))
+        << "level 1 from its first zone";
     EXPECT_EQ(ActiveZoneZs(), (std::vector<float>{0.0f, 620.0f}));
     EXPECT_EQ(levels()->_pZoneCounter(), 1);
     EXPECT_TRUE(levels()->_pZonesToDestroy().empty());
@@ -299,12 +305,18 @@ TEST_F(ZoneFlowTest, SpawnedZonesTakeTheLevelColoursInTurnAndExplosivePickupsThe
     ASSERT_EQ(zones.size(), 4u);
     for (std::size_t i = 0; i < zones.size(); ++i)
     {
-        auto* floor = zones[i]->transform().FindChild("Floor")->gameObject().GetComponent<Orvel::MeshRenderer>();
+        auto* floor =
+            zones[i]->transform().FindChild("Floor")->gameObject().GetComponent<Orvel::MeshRenderer>();
         EXPECT_EQ(floor->DrawMaterial().Color(), expected[i % 3]) << "zone " << i;
     }
-    auto* normal = zones[3]->transform().FindChild("Pickup")->Child(0)->gameObject().GetComponent<Orvel::MeshRenderer>();
-    auto* explosive =
-        zones[3]->transform().FindChild("Explosive Pickup")->Child(0)->gameObject().GetComponent<Orvel::MeshRenderer>();
+    auto* normal =
+        zones[3]->transform().FindChild("Pickup")->Child(0)->gameObject().GetComponent<Orvel::MeshRenderer>();
+    auto* explosive = zones[3]
+                          ->transform()
+                          .FindChild("Explosive Pickup")
+                          ->Child(0)
+                          ->gameObject()
+                          .GetComponent<Orvel::MeshRenderer>();
     EXPECT_EQ(normal->SharedMaterial()->Name(), "Ball Normal");
     EXPECT_EQ(explosive->SharedMaterial()->Name(), "Ball Explosive");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A game scene of the test assets with a level list given by the test: the managers, the heads-up
-// display with its progress bar, the title's best-score text, the camera rig, the launch and land points, the player ball, and the
-// levels made of the small zone templates A to D (templates/levels/zone_<x>.json).
+// display with its progress bar, the title's best-score text, the camera rig, the launch and land points, the
+// player ball, and the levels made of the small zone templates A to D (templates/levels/zone_<x>.json).
 
 #include "tests/game/GameSceneFixture.h"
 
@@ -32,7 +32,8 @@ protected:
         {
             nlohmann::json zones = nlohmann::json::array();
             for (char zone : level)
-                zones.push_back(std::string("templates/levels/zone_") + static_cast<char>(zone - 'A' + 'a') + ".json");
+                zones.push_back(std::string("templates/levels/zone_") + static_cast<char>(zone - 'A' + 'a') +
+                                ".json");
             levels.push_back({{"_zones", zones}});
         }
         return levels;
@@ -43,62 +44,63 @@ protected:
     {
         using nlohmann::json;
         return json{
-            {"objects",
-             json::array({
-                 {{"name", "GameManager"},
-                  {"components",
-                   {{{"type", "GameManager"},
-                     {"_arrow", "Arrow"},
-                     {"_arrowLine", "Arrow"},
-                     {"_cameraRig", "CameraRig"},
-                     {"_playerBall", "PlayerBall"},
-                     {"_ballPrefab", "templates/ball.json"},
-                     {"_pickEffect", "templates/effect.json"},
-                     {"_kingDeathEffect", "templates/effect.json"},
-                     {"_ballDeathEffect", "templates/effect.json"},
-                     {"_explosiveBallEffect", "templates/effect.json"}}}}},
-                 {{"name", "InputManager"}, {"components", {{{"type", "InputManager"}}}}},
-                 {{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}}}}},
-                 {{"name", "Title"},
-                  {"components", {{{"type", "Screen_Title"}, {"_bestScoreText", "Title/Best"}}}},
-                  {"children", {{{"name", "Best"}, {"components", {{{"type", "Text"}}}}}}}},
-                 {{"name", "HUD"},
-                  {"components",
-                   {{{"type", "Screen_HUD"},
-                     {"_scoreText", "HUD/Score"},
-                     {"_zoneComplete", "HUD/ZoneComplete"},
-                     {"_levelComplete", "HUD/LevelComplete"}},
-                    {{"type", "ProgressManager"},
-                     {"_levelUIPrefab", "templates/levels/level_ui.json"},
-                     {"_zoneUIPrefab", "templates/levels/zone_ui.json"},
-                     {"_barContainer", "HUD/Bar"}}}},
-                  {"children",
-                   {{{"name", "Bar"}},
-                    {{"name", "Score"}, {"components", {{{"type", "Text"}}}}},
-                    {{"name", "ZoneComplete"}},
-                    {{"name", "LevelComplete"}}}}},
-                 {{"name", "ScoreManager"}, {"components", {{{"type", "ScoreManager"}}}}},
-                 {{"name", "LevelManager"},
-                  {"components",
-                   {{{"type", "LevelManager"},
-                     {"_launchPoint", "LaunchPoint"},
-                     {"_landPoint", "LandPoint"},
-                     {"_levels", Levels(layout)},
-                     {"_levelColours", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-                     {"_buildingPrefabs", {"templates/levels/building.json"}}}}}},
-                 {{"name", "CameraRig"},
-                  {"position", {0, 1, -332.7}},
-                  {"components", {{{"type", "CameraFollower"}}}},
-                  {"children",
-                   {{{"name", "Main Camera"},
-                     {"tag", "MainCamera"},
-                     {"position", {0, 7, -10}},
-                     {"components", {{{"type", "Camera"}}}}}}}},
-                 {{"name", "Arrow"}, {"components", {{{"type", "LineRenderer"}}}}},
-                 {{"name", "LaunchPoint"}, {"position", {0, 0.75, -40}}},
-                 {{"name", "LandPoint"}, {"position", {0, 0.75, 287.3}}},
-                 {{"template", "templates/ball.json"}, {"name", "PlayerBall"}, {"position", {0, 0.75, -332.7}}},
-             })}};
+            {"objects", json::array({
+                            {{"name", "GameManager"},
+                             {"components",
+                              {{{"type", "GameManager"},
+                                {"_arrow", "Arrow"},
+                                {"_arrowLine", "Arrow"},
+                                {"_cameraRig", "CameraRig"},
+                                {"_playerBall", "PlayerBall"},
+                                {"_ballPrefab", "templates/ball.json"},
+                                {"_pickEffect", "templates/effect.json"},
+                                {"_kingDeathEffect", "templates/effect.json"},
+                                {"_ballDeathEffect", "templates/effect.json"},
+                                {"_explosiveBallEffect", "templates/effect.json"}}}}},
+                            {{"name", "InputManager"}, {"components", {{{"type", "InputManager"}}}}},
+                            {{"name", "SoundManager"}, {"components", {{{"type", "SoundManager"}}}}},
+                            {{"name", "Title"},
+                             {"components", {{{"type", "Screen_Title"}, {"_bestScoreText", "Title/Best"}}}},
+                             {"children", {{{"name", "Best"}, {"components", {{{"type", "Text"}}}}}}}},
+                            {{"name", "HUD"},
+                             {"components",
+                              {{{"type", "Screen_HUD"},
+                                {"_scoreText", "HUD/Score"},
+                                {"_zoneComplete", "HUD/ZoneComplete"},
+                                {"_levelComplete", "HUD/LevelComplete"}},
+                               {{"type", "ProgressManager"},
+                                {"_levelUIPrefab", "templates/levels/level_ui.json"},
+                                {"_zoneUIPrefab", "templates/levels/zone_ui.json"},
+                                {"_barContainer", "HUD/Bar"}}}},
+                             {"children",
+                              {{{"name", "Bar"}},
+                               {{"name", "Score"}, {"components", {{{"type", "Text"}}}}},
+                               {{"name", "ZoneComplete"}},
+                               {{"name", "LevelComplete"}}}}},
+                            {{"name", "ScoreManager"}, {"components", {{{"type", "ScoreManager"}}}}},
+                            {{"name", "LevelManager"},
+                             {"components",
+                              {{{"type", "LevelManager"},
+                                {"_launchPoint", "LaunchPoint"},
+                                {"_landPoint", "LandPoint"},
+                                {"_levels", Levels(layout)},
+                                {"_levelColours", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+                                {"_buildingPrefabs", {"templates/levels/building.json"}}}}}},
+                            {{"name", "CameraRig"},
+                             {"position", {0, 1, -332.7}},
+                             {"components", {{{"type", "CameraFollower"}}}},
+                             {"children",
+                              {{{"name", "Main Camera"},
+                                {"tag", "MainCamera"},
+                                {"position", {0, 7, -10}},
+                                {"components", {{{"type", "Camera"}}}}}}}},
+                            {{"name", "Arrow"}, {"components", {{{"type", "LineRenderer"}}}}},
+                            {{"name", "LaunchPoint"}, {"position", {0, 0.75, -40}}},
+                            {{"name", "LandPoint"}, {"position", {0, 0.75, 287.3}}},
+                            {{"template", "templates/ball.json"},
+                             {"name", "PlayerBall"},
+                             {"position", {0, 0.75, -332.7}}},
+                        })}};
     }
 
     /// Loads the scene and runs the start of the first frame (the level manager spawns its zones).
@@ -110,7 +112,8 @@ protected:
         ASSERT_NE(game(), nullptr);
         ASSERT_NE(levels(), nullptr);
         if (SoundManager* sound = SoundManager::_pInstance())
-            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float) { _sounds.emplace_back(group); });
+            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
+                                            { _sounds.emplace_back(group); });
         scene().RunFirstActives();
     }
 

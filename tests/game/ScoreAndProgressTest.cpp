@@ -64,7 +64,8 @@ TEST_F(LoadSaveTest, ReadsGiveTheDefaultOnlyWhenTheKeyIsAbsent)
     Orvel::Prefs::SetInt("level", 0);
     Orvel::Prefs::SetString("label", "x");
     EXPECT_EQ(LoadSaveManager::Load("level", 5, 9), 0) << "a stored 0 is not the default";
-    EXPECT_EQ(LoadSaveManager::Load("label", 5, 9), 5) << "a value of another kind gives the store's fallback";
+    EXPECT_EQ(LoadSaveManager::Load("label", 5, 9), 5)
+        << "a value of another kind gives the store's fallback";
     EXPECT_FLOAT_EQ(LoadSaveManager::Load("label", 0.5f, 1.5f), 0.5f);
     EXPECT_EQ(LoadSaveManager::Load("label", std::string("fallback")), "x");
 }
@@ -82,7 +83,10 @@ struct BestScoreCase
     int onDisk; // -1: no key
 };
 
-void PrintTo(const BestScoreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BestScoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BestScoreTest : public KfTest::LevelSceneFixture, public ::testing::WithParamInterface<BestScoreCase>
 {
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BestScoreCase{"below_the_best", 10, 6, eGameState::GAMEOVER, 10, 10},
                       BestScoreCase{"equal_to_the_best", 10, 10, eGameState::GAMEOVER, 10, 10},
                       BestScoreCase{"above_the_best", 10, 11, eGameState::GAMEOVER, 11, 11},
-                      BestScoreCase{"above_the_best_level_complete", 10, 15, eGameState::LEVEL_COMPLETE, 15, 15},
+                      BestScoreCase{"above_the_best_level_complete", 10, 15, eGameState::LEVEL_COMPLETE, 15,
+                                    15},
                       BestScoreCase{"not_an_ending", 10, 15, eGameState::COUNTDOWN, 10, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -149,7 +154,8 @@ TEST_F(ProgressBarTest, ShowsTheLevelNumberAMarkerPerZoneAndTheNextNumber)
     EXPECT_EQ(Completed(), (std::vector<bool>{false, false, false}));
     const auto& bar = TransformOf("HUD/Bar").Children();
     ASSERT_EQ(bar.size(), 5u);
-    EXPECT_EQ(bar.front()->gameObject().transform().FindChild("Background")->LocalScale(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(bar.front()->gameObject().transform().FindChild("Background")->LocalScale(),
+              glm::vec3(1, 1, 1));
     EXPECT_EQ(bar.back()->gameObject().transform().FindChild("Background")->LocalScale(), glm::vec3(-1, 1, 1))
         << "the next level's number is mirrored";
     EXPECT_FALSE(Object("HUD/LevelComplete")->ActiveSelf()) << "hidden at creation";
@@ -240,7 +246,8 @@ TEST_F(ProgressBarTest, TheSavedLevelSurvivesARestart)
     LoadLevels({"A", "BC", "D"});
     EXPECT_EQ(log.Count("Loaded Level: 2"), 1) << log.Dump();
     EXPECT_EQ(levels()->_pVirtualLevel(), 2);
-    EXPECT_EQ(ActiveZoneNames(), (std::vector<std::string>{"ZoneB", "ZoneC"})) << "level 1 from its first zone";
+    EXPECT_EQ(ActiveZoneNames(), (std::vector<std::string>{"ZoneB", "ZoneC"}))
+        << "level 1 from its first zone";
     EXPECT_EQ(levels()->_pZoneCounter(), 1);
     Step(1);
     EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"2", "3"}));

@@ -39,15 +39,17 @@ protected:
     }
 
     /// A block (or the king) as the zones have them: kinematic, on the play layer.
-    Orvel::GameObject* MakeTarget(bool king, bool hasGivenScore = false, const glm::vec3& position = {0, 2, 40})
+    Orvel::GameObject* MakeTarget(bool king, bool hasGivenScore = false,
+                                  const glm::vec3& position = {0, 2, 40})
     {
-        return Instantiate({{"name", king ? "King" : "Block"},
-                            {"layer", 11},
-                            {"components",
-                             {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                              {{"type", "BoxCollider"}},
-                              {{"type", "TargetObject"}, {"_isKing", king}, {"_hasGivenScore", hasGivenScore}}}}},
-                           position);
+        return Instantiate(
+            {{"name", king ? "King" : "Block"},
+             {"layer", 11},
+             {"components",
+              {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+               {{"type", "BoxCollider"}},
+               {{"type", "TargetObject"}, {"_isKing", king}, {"_hasGivenScore", hasGivenScore}}}}},
+            position);
     }
 
     Orvel::GameObject* MakeObject(const std::string& name, const std::string& tag)
@@ -71,7 +73,10 @@ protected:
         target->SendContactBegin(contact);
     }
 
-    static Orvel::Rigidbody* Body(Orvel::GameObject* object) { return object->GetComponent<Orvel::Rigidbody>(); }
+    static Orvel::Rigidbody* Body(Orvel::GameObject* object)
+    {
+        return object->GetComponent<Orvel::Rigidbody>();
+    }
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -95,7 +100,10 @@ struct KingCase
     int hits;
 };
 
-void PrintTo(const KingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KingRulesTest : public TargetFixture, public ::testing::WithParamInterface<KingCase>
 {
@@ -128,18 +136,18 @@ TEST_P(KingRulesTest, FallsOnAFastContactOrTheBoardOnly)
     EXPECT_EQ(game()->_hitsPerZone(), c.hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KingRulesTest,
-                         ::testing::Values(KingCase{"fast_ball", Toucher::BALL, 31.0f, true, 0, 1},
-                                           KingCase{"ball_at_the_death_impact", Toucher::BALL, 30.0f, false, 1, 1},
-                                           KingCase{"slow_ball", Toucher::BALL, 10.0f, false, 1, 1},
-                                           KingCase{"slow_ball_that_hit_before", Toucher::BALL_THAT_HIT_BEFORE,
-                                                    10.0f, false, 1, 0},
-                                           KingCase{"fast_ball_that_hit_before", Toucher::BALL_THAT_HIT_BEFORE,
-                                                    50.0f, true, 0, 0},
-                                           KingCase{"fast_block", Toucher::BLOCK, 40.0f, true, 0, 0},
-                                           KingCase{"slow_block", Toucher::BLOCK, 5.0f, false, 0, 0},
-                                           KingCase{"board", Toucher::BOARD, 0.5f, true, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, KingRulesTest,
+    ::testing::Values(KingCase{"fast_ball", Toucher::BALL, 31.0f, true, 0, 1},
+                      KingCase{"ball_at_the_death_impact", Toucher::BALL, 30.0f, false, 1, 1},
+                      KingCase{"slow_ball", Toucher::BALL, 10.0f, false, 1, 1},
+                      KingCase{"slow_ball_that_hit_before", Toucher::BALL_THAT_HIT_BEFORE, 10.0f, false, 1,
+                               0},
+                      KingCase{"fast_ball_that_hit_before", Toucher::BALL_THAT_HIT_BEFORE, 50.0f, true, 0, 0},
+                      KingCase{"fast_block", Toucher::BLOCK, 40.0f, true, 0, 0},
+                      KingCase{"slow_block", Toucher::BLOCK, 5.0f, false, 0, 0},
+                      KingCase{"board", Toucher::BOARD, 0.5f, true, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TargetFixture, AKingThatDropsToMinusEightCompletesTheZone)
 {
@@ -237,7 +245,10 @@ struct ObstacleCase
     bool destroyed;
 };
 
-void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ObstacleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ObstacleTest : public TargetFixture, public ::testing::WithParamInterface<ObstacleCase>
 {
@@ -274,8 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ObstacleTest,
     ::testing::Values(
         ObstacleCase{"player_on_runway", true, eBallState::ON_RUNWAY, eGameState::PLAYING, false, true},
-        ObstacleCase{"player_on_runway_by_trigger", true, eBallState::ON_RUNWAY, eGameState::PLAYING, true, true},
-        ObstacleCase{"player_on_runway_in_countdown", true, eBallState::ON_RUNWAY, eGameState::COUNTDOWN, true, true},
+        ObstacleCase{"player_on_runway_by_trigger", true, eBallState::ON_RUNWAY, eGameState::PLAYING, true,
+                     true},
+        ObstacleCase{"player_on_runway_in_countdown", true, eBallState::ON_RUNWAY, eGameState::COUNTDOWN,
+                     true, true},
         ObstacleCase{"player_launching", true, eBallState::LAUNCHING, eGameState::PLAYING, true, false},
         ObstacleCase{"player_launched", true, eBallState::LAUNCHED, eGameState::PLAYING, false, false},
         ObstacleCase{"follower_on_runway", false, eBallState::ON_RUNWAY, eGameState::PLAYING, true, false},
@@ -321,7 +334,8 @@ TEST_F(TargetFixture, AnEffectGoesBackToItsPoolAfterItsLifetimeOfGameTime)
 
 TEST_F(TargetFixture, AFeedbackLabelHidesItselfAfterItsLifetime)
 {
-    Orvel::GameObject* label = Instantiate({{"name", "Label"}, {"components", {{{"type", "UIElementDisabler"}, {"_lifeTime", 1.0}}}}});
+    Orvel::GameObject* label = Instantiate(
+        {{"name", "Label"}, {"components", {{{"type", "UIElementDisabler"}, {"_lifeTime", 1.0}}}}});
     RunFor(0.9f);
     EXPECT_TRUE(label->ActiveSelf());
     RunFor(0.2f);

@@ -110,11 +110,13 @@ TEST_F(UIPropsTest, ResetEnablesTheImageUnlessTheBallIgnoresIt)
 
 TEST_F(UIPropsTest, TheButtonPanelRisesIntoPlaceAndFadesIn)
 {
-    Orvel::GameObject* panel = Make({{"name", "Panel"},
-                                     {"components", {{{"type", "PanelMover"}, {"_homeButton", "Panel/Home"}, {"_continueButton", "Panel/Continue"}}}},
-                                     {"children",
-                                      {{{"name", "Home"}, {"components", {{{"type", "Image"}}}}},
-                                       {{"name", "Continue"}, {"components", {{{"type", "Image"}}}}}}}});
+    Orvel::GameObject* panel = Make(
+        {{"name", "Panel"},
+         {"components",
+          {{{"type", "PanelMover"}, {"_homeButton", "Panel/Home"}, {"_continueButton", "Panel/Continue"}}}},
+         {"children",
+          {{{"name", "Home"}, {"components", {{{"type", "Image"}}}}},
+           {{"name", "Continue"}, {"components", {{{"type", "Image"}}}}}}}});
     // Made at the origin: its resting place. It starts 100 below with transparent buttons.
     EXPECT_FLOAT_EQ(panel->transform().LocalPosition().y, -100.0f);
     EXPECT_FLOAT_EQ(Alpha(panel, "Home"), 0.0f);
@@ -127,14 +129,16 @@ TEST_F(UIPropsTest, TheButtonPanelRisesIntoPlaceAndFadesIn)
 
     panel->GetComponent<PanelMover>()->Reset();
     EXPECT_FLOAT_EQ(Alpha(panel, "Home"), 0.0f);
-    EXPECT_NEAR(panel->transform().LocalPosition().y, 0.0f, 1e-4f) << "the position follows on the next frame";
+    EXPECT_NEAR(panel->transform().LocalPosition().y, 0.0f, 1e-4f)
+        << "the position follows on the next frame";
     Step(1, 1.0f / 60.0f);
     EXPECT_NEAR(panel->transform().LocalPosition().y, -90.0f, 1e-3f);
 }
 
 TEST_F(UIPropsTest, ASpinnerTurnsClockwiseAtItsSpeed)
 {
-    Orvel::GameObject* spinner = Make({{"name", "Spinner"}, {"components", {{{"type", "Spinner"}, {"_speed", 90.0}}}}});
+    Orvel::GameObject* spinner =
+        Make({{"name", "Spinner"}, {"components", {{{"type", "Spinner"}, {"_speed", 90.0}}}}});
     Step(60, 1.0f / 60.0f);
     const glm::vec3 right = spinner->transform().LocalRotation() * glm::vec3(1, 0, 0);
     EXPECT_NEAR(right.x, 0.0f, 1e-3f);
