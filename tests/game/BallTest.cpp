@@ -145,7 +145,7 @@ TEST_F(BallTest, GravityAndTheFlightOfFollowersFollowTheGameState)
     game()->_pGameState(eGameState::ZONE_COMPLETE);
     Step(1);
     EXPECT_EQ(_follower->_pBallState(), eBallState::MOVING_LEVEL);
-    EXPECT_NE(player()->_pBallState(), eBallState::MOVING_LEVEL) << "the player ball waits for its flight";
+    EXPECT_EQ(player()->_pBallState(), eBallState::MOVING_LEVEL) << "the level manager started the flight";
 }
 
 TEST_F(BallTest, NoBallSpinsWhileThePlayerBallWaitsAtTheLaunchPoint)

@@ -67,6 +67,9 @@ protected:
     {
         ASSERT_TRUE(scene().LoadFile(assetPath));
         ASSERT_NE(game(), nullptr);
+        // As at the start of the first frame: the level manager's start recycles pooled objects, so a
+        // test's own balls are added after it.
+        scene().RunFirstActives();
         if (SoundManager* sound = SoundManager::_pInstance())
             sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
                                             { _sounds.emplace_back(group); });
