@@ -16,31 +16,12 @@
 #include "engine/runtime/Engine.h"
 
 #include <atomic>
+#include "bench/support/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -102,9 +83,9 @@ void BM_FrameWithThreeZones(benchmark::State& state)
     for (auto _ : state)
     {
         player->transform().SetPosition(glm::vec3(0.0f, 0.75f, -330.0f));
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = KfBench::HeapAllocations();
         world.engine->Step(0.02f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += KfBench::HeapAllocations() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -127,9 +108,9 @@ void BM_WorldMovesBack(benchmark::State& state)
     long moves = 0;
     for (auto _ : state)
     {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = KfBench::HeapAllocations();
         world.levels->MoveObjectsToOrigin();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += KfBench::HeapAllocations() - before;
         ++moves;
     }
     state.counters["allocs/move"] = static_cast<double>(allocations) / static_cast<double>(moves);
