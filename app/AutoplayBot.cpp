@@ -1,9 +1,13 @@
 #include "app/AutoplayBot.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/Ball.h"
 #include "game/GameManager.h"
 #include "game/GlobalDefines.h"
+#include "game/Obstacle.h"
+#include "game/TargetObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,28 +56,33 @@ float AutoplayBot::SteerTarget(const glm::vec3& ball) const
             }
         }
     }
-    // Obstacles close ahead push the target sideways.
-    found.clear();
-    scene->FindAllWithTag("Obstacle", found);
-    for (Orvel::GameObject* obstacle : found)
-    {
-        const glm::vec3 p = obstacle->transform().Position();
-        const float ahead = p.z - ball.z;
-        if (ahead > 0.0f && ahead < 25.0f && std::abs(p.x - best) < 3.0f)
-            best = p.x + (best >= p.x ? 3.5f : -3.5f);
-    }
+    // Obstacles close ahead push the target sideways, past their width.
+    static std::vector<Obstacle*> obstacles;
+    obstacles.clear();
+    scene->FindAll<Obstacle>(obstacles);
+    for (int pass = 0; pass < 3; ++pass)
+        for (Obstacle* obstacle : obstacles)
+        {
+            const glm::vec3 p = obstacle->transform().Position();
+            const float half = obstacle->transform().LossyScale().x * 0.5f + 1.5f;
+            const float ahead = p.z - ball.z;
+            if (ahead > -1.5f && ahead < 22.0f && std::abs(p.x - best) < half)
+                best = p.x + (best >= p.x ? half + 0.5f : -half - 0.5f);
+        }
     return std::clamp(best, -13.0f, 13.0f);
 }
 
 float AutoplayBot::AimAngle(const glm::vec3& ball) const
 {
-    static std::vector<Orvel::GameObject*> kings;
-    kings.clear();
-    Orvel::Scene::Current()->FindAllWithTag("King", kings);
+    static std::vector<TargetObject*> targets;
+    targets.clear();
+    Orvel::Scene::Current()->FindAll<TargetObject>(targets);
     float bestDistance = 1e9f;
     float angle = 0.0f;
-    for (Orvel::GameObject* king : kings)
+    for (TargetObject* king : targets)
     {
+        if (!king->_pIsKing())
+            continue;
         const glm::vec3 k = king->transform().Position();
         const float dz = k.z - ball.z;
         if (dz > 0.0f && dz < bestDistance)
@@ -136,6 +145,16 @@ void AutoplayBot::Aim(GameManager& game)
     }
 }
 
+void AutoplayBot::PressButton(const char* path)
+{
+    Orvel::Scene* scene = Orvel::Scene::Current();
+    Orvel::GameObject* object = scene ? scene->Find(path) : nullptr;
+    Orvel::Button* button = object ? object->GetComponent<Orvel::Button>() : nullptr;
+    Orvel::UIEventSystem* ui = Orvel::UIEventSystem::Current();
+    if (button && ui)
+        ui->SimulateClick(*button);
+}
+
 void AutoplayBot::OnAfterUpdate()
 {
     GameManager* game = GameManager::_pInstance();
@@ -179,6 +198,18 @@ void AutoplayBot::OnAfterUpdate()
         }
         break;
     }
+    case GD::eGameState::GAMEOVER:
+        _phase = Phase::Idle;
+        Release();
+        if (_stateFrames == 90)
+            PressButton("UI/Game Over/Retry");
+        break;
+    case GD::eGameState::LEVEL_COMPLETE:
+        _phase = Phase::Idle;
+        Release();
+        if (_stateFrames == 90)
+            PressButton("UI/Results/Continue");
+        break;
     default:
         _phase = Phase::Idle;
         Release();

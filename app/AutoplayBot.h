@@ -32,6 +32,8 @@ private:
     void Aim(GameManager& game);
     void Press(glm::vec2 at);
     void Release();
+    /// Presses the button at a scene path as a finger would (nothing when it is not there).
+    void PressButton(const char* path);
     /// The x the player ball should steer to: the nearest pickup ahead, nudged away from obstacles.
     float SteerTarget(const glm::vec3& ball) const;
     /// Degrees to turn the aim so that it points at the nearest king ahead (0 when none).

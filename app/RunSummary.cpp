@@ -4,6 +4,8 @@
 #include "engine/time/Time.h"
 #include "game/GameManager.h"
 #include "game/GlobalDefines.h"
+#include "game/LevelManager.h"
+#include "game/ScoreManager.h"
 
 namespace
 {
@@ -29,6 +31,13 @@ void RunSummary::Attach(Orvel::Engine& engine) { _engine = &engine; }
 void RunSummary::Collect()
 {
     frames = Orvel::Time::frameCount();
+    if (ScoreManager* scores = ScoreManager::_pInstance())
+    {
+        score = scores->_pCurrentScore();
+        best = scores->_pBestScore();
+    }
+    if (LevelManager* levels = LevelManager::_pInstance())
+        level = levels->_pVirtualLevel();
     GameManager* game = GameManager::_pInstance();
     if (game && game != _subscribed.Get())
     {
@@ -36,10 +45,26 @@ void RunSummary::Collect()
         if (GameManager* old = _subscribed.Get())
             old->_gameStateChangedEvent.Remove(_subscription);
         _subscribed = game;
-        _subscription = game->_gameStateChangedEvent.Add([this](GD::eGameState, GD::eGameState now) {
-            states.push_back(StateName(now));
-            if (now == GD::eGameState::ZONE_COMPLETE)
-                ++zonesCompleted;
+        _current = static_cast<int>(game->_pGameState());
+        _subscription = game->_gameStateChangedEvent.Add([this](GD::eGameState previous, GD::eGameState now) {
+            // A handler that writes a state inside the event raises the nested change before later handlers
+            // see the outer one: keep changes until they join the chain of states entered.
+            _pending.emplace_back(static_cast<int>(previous), static_cast<int>(now));
+            for (bool joined = true; joined;)
+            {
+                joined = false;
+                for (auto it = _pending.begin(); it != _pending.end(); ++it)
+                    if (it->first == _current)
+                    {
+                        _current = it->second;
+                        states.push_back(StateName(static_cast<GD::eGameState>(_current)));
+                        if (_current == static_cast<int>(GD::eGameState::ZONE_COMPLETE))
+                            ++zonesCompleted;
+                        _pending.erase(it);
+                        joined = true;
+                        break;
+                    }
+            }
         });
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvel
@@ -40,4 +41,6 @@ private:
     Orvel::Engine* _engine = nullptr;
     Orvel::Ref<GameManager> _subscribed;
     Orvel::EventId _subscription = 0;
+    int _current = -1;
+    std::vector<std::pair<int, int>> _pending;
 };
