@@ -35,7 +35,8 @@ public:
             const std::string rest = path.substr(1);
             if (auto it = _top->_paths.find(rest); it != _top->_paths.end())
                 return it->second;
-            return _scene.Find(rest);
+            // References reach inactive objects too (layers and screens wait inactive).
+            return rest.find('/') == std::string::npos ? _scene.FindRoot(rest) : _scene.Find(rest);
         }
         auto it = _paths.find(path);
         return it == _paths.end() ? nullptr : it->second;

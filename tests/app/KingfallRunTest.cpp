@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -65,6 +66,21 @@ TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummary
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Game Scene'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;
+}
+
+TEST_F(KingfallRunTest, TheSelfPlayingDemoWinsZonesAndSavesProgress)
+{
+    const RunResult run = RunKingfall("--headless --autoplay --seconds 60 --seed 3 --data-dir " + _dataDir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string last = LastLine(run.output);
+    EXPECT_NE(last.find("states=GAME_START,PLAYING,ZONE_COMPLETE"), std::string::npos)
+        << "states in the order entered: " << last;
+    EXPECT_EQ(last.find("zones_completed=0"), std::string::npos) << last;
+    EXPECT_NE(run.output.find("Saving Level: "), std::string::npos);
+    std::ifstream prefs(_dataDir / "prefs.json");
+    const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("SAVE_VIRTUAL"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("BEST_SCORE"), std::string::npos) << stored;
 }
 
 struct BadRun
