@@ -1,13 +1,14 @@
 #pragma once
 // Where points of a camera's view land in the world.
 
-#include "core/math/Ray.h"
+#include "engine/scene/Ray.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace KorvaEngine
 {
+using Ray = Orvel::Ray;
 class ICamera;
 class Plane;
 

@@ -1,12 +1,13 @@
 #pragma once
 // A plane in 3D: the points p with dot(normal, p) + distance = 0, for a unit normal.
 
-#include "core/math/Ray.h"
+#include "engine/scene/Ray.h"
 
 #include <glm/vec3.hpp>
 
 namespace KorvaEngine
 {
+using Ray = Orvel::Ray;
 class Plane
 {
 public:

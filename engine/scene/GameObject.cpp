@@ -125,30 +125,28 @@ Component* GameObject::GetComponent(std::string_view typeName) const
     return nullptr;
 }
 
-void GameObject::SendContactBegin(const Contact& contact)
+template <typename F> void GameObject::ForEachLiveComponent(F&& call)
 {
+    // A callback may destroy this object or change its components: stop, or re-read the list each time.
     const Ref<GameObject> self(this);
     for (std::size_t i = 0; i < _components.size(); ++i)
     {
         Component& c = *_components[i];
         if (c._live)
-            c.OnContactBegin(contact);
+            call(c);
         if (!self)
             return;
     }
 }
 
+void GameObject::SendContactBegin(const Contact& contact)
+{
+    ForEachLiveComponent([&](Component& c) { c.OnContactBegin(contact); });
+}
+
 void GameObject::SendTriggerEnter(Collider& other)
 {
-    const Ref<GameObject> self(this);
-    for (std::size_t i = 0; i < _components.size(); ++i)
-    {
-        Component& c = *_components[i];
-        if (c._live)
-            c.OnTriggerEnter(other);
-        if (!self)
-            return;
-    }
+    ForEachLiveComponent([&](Component& c) { c.OnTriggerEnter(other); });
 }
 
 template <typename Deliver> int GameObject::SendToComponents(std::string_view method, Deliver&& deliver)

@@ -79,6 +79,7 @@ private:
     friend class Component;
 
     Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, std::uint32_t hooks);
+    template <typename F> void ForEachLiveComponent(F&& call);
     template <typename Deliver> int SendToComponents(std::string_view method, Deliver&& deliver);
     void UpdateActiveInHierarchy();
     void ActivateComponent(Component& component);
