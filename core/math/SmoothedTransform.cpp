@@ -55,23 +55,23 @@ void SmoothedTransform::Smooth(float dt)
                         SmoothAngular(_smoothingSpecRotZ, angles.z, goalAngles.z, dt)});
 }
 
-float SmoothedTransform::SmoothLinear(const SmoothingSpec& spec, float current, float target, float dt)
+float SmoothedTransform::SmoothLinear(const SmoothingSpec& smoothing, float current, float target, float dt)
 {
-    switch (spec._type)
+    switch (smoothing._type)
     {
     case ESmoothingType::NO_SMOOTH:
         return target;
     case ESmoothingType::EXP:
-        return current - (current - target) * spec._param;
+        return current - (current - target) * smoothing._param;
     case ESmoothingType::LAMBDA:
-        return MathHelper::LambdaApproach(current, target, spec._param, dt);
+        return MathHelper::LambdaApproach(current, target, smoothing._param, dt);
     case ESmoothingType::IGNORE:
     default:
         return current;
     }
 }
 
-float SmoothedTransform::SmoothAngular(const SmoothingSpec& spec, float current, float target, float dt)
+float SmoothedTransform::SmoothAngular(const SmoothingSpec& smoothing, float current, float target, float dt)
 {
     float difference = current - target;
     // Stepping by 360 until the difference is in range would never end for an infinite (or, in floats,
@@ -86,7 +86,7 @@ float SmoothedTransform::SmoothAngular(const SmoothingSpec& spec, float current,
         else if (difference < -180.0f)
             difference += 360.0f;
     }
-    return SmoothLinear(spec, difference, 0.0f, dt) + target;
+    return SmoothLinear(smoothing, difference, 0.0f, dt) + target;
 }
 
 void SmoothedTransform::OnFrameStep()
@@ -117,21 +117,21 @@ bool Orvel::FieldCodec<KorvaEngine::SmoothedTransform::SmoothingSpec>::Decode(
         err = "expected {\"_type\": ..., \"_param\": ...}";
         return false;
     }
-    KorvaEngine::SmoothedTransform::SmoothingSpec spec = out;
+    KorvaEngine::SmoothedTransform::SmoothingSpec smoothing = out;
     if (const auto type = v.find("_type"); type != v.end())
-        if (!FieldCodec<KorvaEngine::SmoothedTransform::ESmoothingType>::Decode(*type, spec._type, context,
+        if (!FieldCodec<KorvaEngine::SmoothedTransform::ESmoothingType>::Decode(*type, smoothing._type, context,
                                                                                 err))
         {
             err = "_type: " + err;
             return false;
         }
     if (const auto param = v.find("_param"); param != v.end())
-        if (!FieldCodec<float>::Decode(*param, spec._param, context, err))
+        if (!FieldCodec<float>::Decode(*param, smoothing._param, context, err))
         {
             err = "_param: " + err;
             return false;
         }
-    out = spec;
+    out = smoothing;
     return true;
 }
 

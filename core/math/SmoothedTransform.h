@@ -42,10 +42,10 @@ public:
     void Smooth(float dt);
 
     /// One channel of a linear value moving from current towards target.
-    static float SmoothLinear(const SmoothingSpec& spec, float current, float target, float dt);
+    static float SmoothLinear(const SmoothingSpec& smoothing, float current, float target, float dt);
     /// One channel of an angle in degrees moving from current towards target the short way round; a
     /// non-finite difference keeps current.
-    static float SmoothAngular(const SmoothingSpec& spec, float current, float target, float dt);
+    static float SmoothAngular(const SmoothingSpec& smoothing, float current, float target, float dt);
 
     // --- Settings (from the scene editor) ---
 

@@ -200,10 +200,10 @@ bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath
         }
         for (const auto& c : json["components"])
         {
-            ComponentSpec spec;
-            if (!CompileComponent(c, path, spec, err, true))
+            ComponentSpec desc;
+            if (!CompileComponent(c, path, desc, err, true))
                 return false;
-            out.components.push_back(std::move(spec));
+            out.components.push_back(std::move(desc));
         }
     }
     if (json.contains("overrides"))
@@ -223,18 +223,18 @@ bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath
                 return false;
             }
             component["type"] = it.key();
-            ComponentSpec spec;
-            if (!CompileComponent(component, path, spec, err, false))
+            ComponentSpec desc;
+            if (!CompileComponent(component, path, desc, err, false))
                 return false;
             bool found = false;
             for (const auto& c : out.templ->Root().components)
-                found = found || c.type->IsA(*spec.type);
+                found = found || c.type->IsA(*desc.type);
             if (!found)
             {
                 err = "object '" + path + "' overrides '" + it.key() + "': the template has no such component";
                 return false;
             }
-            out.overrides.push_back(std::move(spec));
+            out.overrides.push_back(std::move(desc));
         }
     }
     if (json.contains("children"))

@@ -28,10 +28,10 @@ std::shared_ptr<const TemplateAsset> Compile(const nlohmann::json& json, const s
         }
         root = &json["objects"][0];
     }
-    ObjectSpec spec;
-    if (!CompileObjectSpec(*root, "", spec, err, depth))
+    ObjectSpec desc;
+    if (!CompileObjectSpec(*root, "", desc, err, depth))
         return nullptr;
-    return std::make_shared<const TemplateAsset>(name, std::move(spec));
+    return std::make_shared<const TemplateAsset>(name, std::move(desc));
 }
 } // namespace
 

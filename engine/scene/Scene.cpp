@@ -65,45 +65,45 @@ struct BuildState
     std::vector<PendingField> fields;
 };
 
-GameObject* BuildTree(Scene& scene, const ObjectSpec& spec, Transform* parent, PathScope& scope,
+GameObject* BuildTree(Scene& scene, const ObjectSpec& desc, Transform* parent, PathScope& scope,
                       const std::string& parentPath, BuildState& state, std::vector<GameObject*>& created);
 
-void AddComponents(GameObject& object, const std::vector<ComponentSpec>& specs, PathScope& scope,
+void AddComponents(GameObject& object, const std::vector<ComponentSpec>& descs, PathScope& scope,
                    const std::string& path, BuildState& state)
 {
-    for (const ComponentSpec& spec : specs)
+    for (const ComponentSpec& desc : descs)
     {
-        Component* component = object.AddComponent(*spec.type);
+        Component* component = object.AddComponent(*desc.type);
         if (!component)
             continue;
-        component->SetEnabled(spec.enabled);
-        for (const auto& field : spec.fields)
+        component->SetEnabled(desc.enabled);
+        for (const auto& field : desc.fields)
             state.fields.push_back({component, &field, &scope, path});
     }
 }
 
-GameObject* BuildTree(Scene& scene, const ObjectSpec& spec, Transform* parent, PathScope& scope,
+GameObject* BuildTree(Scene& scene, const ObjectSpec& desc, Transform* parent, PathScope& scope,
                       const std::string& parentPath, BuildState& state, std::vector<GameObject*>& created)
 {
     GameObject* object = nullptr;
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
-    if (spec.templ)
+    const std::string path = parentPath.empty() ? desc.name : parentPath + "/" + desc.name;
+    if (desc.templ)
     {
         // The template builds in its own path scope; this file's values are applied on top.
-        state.scopes.push_back(std::make_unique<PathScope>(scene, spec.templ->Path(), nullptr));
+        state.scopes.push_back(std::make_unique<PathScope>(scene, desc.templ->Path(), nullptr));
         PathScope& inner = *state.scopes.back();
-        object = BuildTree(scene, spec.templ->Root(), parent, inner, "", state, created);
-        object->SetName(spec.name);
-        object->SetTag(spec.tag);
-        object->SetLayer(spec.layer);
-        object->SetActive(spec.active);
-        if (spec.hasPosition)
-            object->transform().SetLocalPosition(spec.position);
-        if (spec.hasRotation)
-            object->transform().SetLocalRotation(spec.rotation);
-        if (spec.hasScale)
-            object->transform().SetLocalScale(spec.scale);
-        for (const ComponentSpec& override : spec.overrides)
+        object = BuildTree(scene, desc.templ->Root(), parent, inner, "", state, created);
+        object->SetName(desc.name);
+        object->SetTag(desc.tag);
+        object->SetLayer(desc.layer);
+        object->SetActive(desc.active);
+        if (desc.hasPosition)
+            object->transform().SetLocalPosition(desc.position);
+        if (desc.hasRotation)
+            object->transform().SetLocalRotation(desc.rotation);
+        if (desc.hasScale)
+            object->transform().SetLocalScale(desc.scale);
+        for (const ComponentSpec& override : desc.overrides)
         {
             Component* target = nullptr;
             for (const auto& c : object->Components())
@@ -118,20 +118,20 @@ GameObject* BuildTree(Scene& scene, const ObjectSpec& spec, Transform* parent, P
     }
     else
     {
-        object = scene.CreateStaged(spec.name);
+        object = scene.CreateStaged(desc.name);
         created.push_back(object);
-        object->SetTag(spec.tag);
-        object->SetLayer(spec.layer);
-        object->SetActive(spec.active);
+        object->SetTag(desc.tag);
+        object->SetLayer(desc.layer);
+        object->SetActive(desc.active);
         if (parent)
             object->transform().SetParent(parent, false);
-        object->transform().SetLocalPosition(spec.position);
-        object->transform().SetLocalRotation(spec.rotation);
-        object->transform().SetLocalScale(spec.scale);
-        AddComponents(*object, spec.components, scope, path, state);
+        object->transform().SetLocalPosition(desc.position);
+        object->transform().SetLocalRotation(desc.rotation);
+        object->transform().SetLocalScale(desc.scale);
+        AddComponents(*object, desc.components, scope, path, state);
     }
     scope.Add(path, object);
-    for (const ObjectSpec& child : spec.children)
+    for (const ObjectSpec& child : desc.children)
         BuildTree(scene, child, &object->transform(), scope, path, state, created);
     return object;
 }
@@ -402,15 +402,15 @@ GameObject* Scene::CreateStaged(std::string name)
 
 namespace
 {
-/// Builds the specs (not yet initialised), sets every field, and on failure destroys what was built.
-bool BuildAll(Scene& scene, const std::vector<const ObjectSpec*>& specs, Transform* parent,
+/// Builds the descs (not yet initialised), sets every field, and on failure destroys what was built.
+bool BuildAll(Scene& scene, const std::vector<const ObjectSpec*>& descs, Transform* parent,
               const std::string& fileName, std::vector<GameObject*>& roots, std::vector<GameObject*>& created)
 {
     BuildState state;
     state.scopes.push_back(std::make_unique<PathScope>(scene, fileName, nullptr));
     PathScope& top = *state.scopes.front();
-    for (const ObjectSpec* spec : specs)
-        roots.push_back(BuildTree(scene, *spec, parent, top, "", state, created));
+    for (const ObjectSpec* desc : descs)
+        roots.push_back(BuildTree(scene, *desc, parent, top, "", state, created));
     for (const PendingField& pending : state.fields)
     {
         std::string why;
@@ -504,22 +504,22 @@ bool Scene::LoadJson(const nlohmann::json& json, const std::string& fileName, Lo
         LogError(fileName + ": a scene file is an object with an \"objects\" array");
         return false;
     }
-    std::vector<ObjectSpec> specs;
-    specs.reserve(json["objects"].size());
+    std::vector<ObjectSpec> descs;
+    descs.reserve(json["objects"].size());
     for (const auto& entry : json["objects"])
     {
-        ObjectSpec spec;
+        ObjectSpec desc;
         std::string err;
-        if (!CompileObjectSpec(entry, "", spec, err))
+        if (!CompileObjectSpec(entry, "", desc, err))
         {
             LogError(fileName + ": " + err);
             return false;
         }
-        specs.push_back(std::move(spec));
+        descs.push_back(std::move(desc));
     }
     std::vector<const ObjectSpec*> pointers;
-    for (const auto& spec : specs)
-        pointers.push_back(&spec);
+    for (const auto& desc : descs)
+        pointers.push_back(&desc);
 
     std::vector<GameObject*> roots;
     std::vector<GameObject*> created;

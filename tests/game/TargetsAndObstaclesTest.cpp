@@ -32,9 +32,9 @@ protected:
         game()->_pGameState(eGameState::GAME_START);
     }
 
-    Orvel::GameObject* Instantiate(const json& spec, const glm::vec3& position = glm::vec3(0, 2, 40))
+    Orvel::GameObject* Instantiate(const json& desc, const glm::vec3& position = glm::vec3(0, 2, 40))
     {
-        Orvel::TemplateRef templ(Orvel::TemplateAsset::FromJson(spec, "test object"));
+        Orvel::TemplateRef templ(Orvel::TemplateAsset::FromJson(desc, "test object"));
         return scene().Instantiate(templ, position, glm::quat(1, 0, 0, 0));
     }
 

@@ -20,9 +20,9 @@ constexpr float kExactFrame = 1.0f / 64.0f;
 class UIPropsTest : public KfTest::EngineFixture
 {
 protected:
-    Orvel::GameObject* Make(const json& spec)
+    Orvel::GameObject* Make(const json& desc)
     {
-        Orvel::TemplateRef templ(Orvel::TemplateAsset::FromJson(spec, "ui prop"));
+        Orvel::TemplateRef templ(Orvel::TemplateAsset::FromJson(desc, "ui prop"));
         return scene().Instantiate(templ, glm::vec3(0), glm::quat(1, 0, 0, 0));
     }
     static float Alpha(Orvel::GameObject* object, const char* child)

@@ -34,11 +34,11 @@ protected:
         return settings;
     }
 
-    void SetAllPositions(const Spec& spec)
+    void SetAllPositions(const Spec& desc)
     {
-        _smoothed->_smoothingSpecPosX = spec;
-        _smoothed->_smoothingSpecPosY = spec;
-        _smoothed->_smoothingSpecPosZ = spec;
+        _smoothed->_smoothingSpecPosX = desc;
+        _smoothed->_smoothingSpecPosY = desc;
+        _smoothed->_smoothingSpecPosZ = desc;
     }
 
     glm::vec3 FollowerPosition() const { return _follower->transform().Position(); }
