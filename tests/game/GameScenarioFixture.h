@@ -20,7 +20,7 @@
 #include "engine/platform/TemplatePool.h"
 #include "engine/render/Materials.h"
 #include "engine/time/Time.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>

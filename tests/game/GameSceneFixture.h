@@ -18,7 +18,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/scene/Transform.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Time.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 

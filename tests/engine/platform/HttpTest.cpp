@@ -3,7 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalUrl.h"
 #include "engine/platform/Paths.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

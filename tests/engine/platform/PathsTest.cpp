@@ -1,7 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/platform/Files.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

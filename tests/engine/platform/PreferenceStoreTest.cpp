@@ -2,7 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "engine/sdk/PhoneOs.h"
 #include "engine/sdk/SocialClient.h"
 #include "engine/sdk/WebPageBridge.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
