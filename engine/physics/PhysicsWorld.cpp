@@ -9,6 +9,7 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
@@ -18,6 +19,8 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
@@ -136,7 +139,10 @@ PhysicsWorld::~PhysicsWorld()
         body->_worldIndex = -1;
     }
     if (g_instance == this)
+    {
         g_instance = nullptr;
+        DrawPoses::Clear();
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Instance()
@@ -172,10 +178,26 @@ void PhysicsWorld::RegisterScene(Engine& engine)
             AddJoint(*joint);
 }
 
+void PhysicsWorld::OnFrameBegin()
+{
+    // A write between frames is a move of game code's own, not motion to draw over the next step
+    // (writes made inside a physics step, the usual way to move a body along, come after this).
+    for (Rigidbody* body : _bodies)
+        if (body->transform().Version() != body->_syncedVersion)
+            body->_drawSnap = true;
+}
+
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime)
 {
     if (_autoSimulation)
         Simulate(fixedDeltaTime);
+}
+
+void PhysicsWorld::OnFrameStep()
+{
+    // The drawn poses belong to the current world alone.
+    if (g_instance == this)
+        SetDrawPoses();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -202,6 +224,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings)
     gDeactivationTime = settings.sleepTime;
     if (settings.fixedDeltaTime > 0.0f)
         Time::SetFixedDeltaTime(settings.fixedDeltaTime);
+    if (settings.maximumStepsPerFrame > 0)
+        Time::SetMaximumPhysicsSteps(settings.maximumStepsPerFrame);
     _dynamics->setGravity(ToBt(settings.gravity));
     for (Rigidbody* body : _bodies)
     {
@@ -438,6 +462,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body)
     body.ApplyGravity();
     body._inWorld = true;
     body._readd = false;
+    body._drawSnap = true;
 }
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body)
@@ -727,14 +752,68 @@ void PhysicsWorld::PullPoses()
             if (!body->_movedThisStep && b.isActive())
                 b.setActivationState(ISLAND_SLEEPING);
             body->_movedThisStep = false;
+            body->_drawSnap = true;
             continue;
         }
         if (!body->_wasActive && !b.isActive())
+        {
+            // Asleep: drawn where it rests.
+            body->_drawFromPosition = body->_drawToPosition;
+            body->_drawFromRotation = body->_drawToRotation;
             continue;
+        }
         Transform& t = body->transform();
         const btTransform& pose = b.getWorldTransform();
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        const glm::vec3 position = ToGlm(pose.getOrigin());
+        const glm::quat rotation = ToGlm(pose.getRotation());
+        // The solid colliders ride on the body's shape: a pose written here is no change to sync for
+        // them (a collider whose own transform game code changed keeps its pending change).
+        _scratch.clear();
+        for (Collider* c : body->_solids)
+            if (c->_syncedVersion == c->transform().Version())
+                _scratch.push_back(c);
+        t.SetPositionAndRotation(position, rotation);
         body->_syncedVersion = t.Version();
+        for (Collider* c : _scratch)
+            c->_syncedVersion = c->transform().Version();
+        AdvanceDrawnPose(*body, position, rotation);
+    }
+}
+
+void PhysicsWorld::AdvanceDrawnPose(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation)
+{
+    // A jump farther than a kinematic body may sweep in one step is a teleport, not motion to draw.
+    const bool jump =
+        body._drawSnap || glm::length(position - body._drawToPosition) > _settings.kinematicTeleportDistance;
+    body._drawFromPosition = jump ? position : body._drawToPosition;
+    body._drawFromRotation = jump ? rotation : body._drawToRotation;
+    body._drawToPosition = position;
+    body._drawToRotation = rotation;
+    body._drawSnap = false;
+}
+
+void PhysicsWorld::SetDrawPoses()
+{
+    DrawPoses::Clear();
+    if (!_interpolate || !_autoSimulation)
+        return;
+    const float along = Time::physicsStepFraction();
+    for (Rigidbody* body : _bodies)
+    {
+        if (!body->_inWorld || body->_isKinematic)
+            continue;
+        const Transform& t = body->transform();
+        if (t.Version() != body->_syncedVersion)
+            continue; // game code put it somewhere since the last step: it is drawn there
+        if (body->_drawFromPosition == body->_drawToPosition &&
+            body->_drawFromRotation == body->_drawToRotation)
+            continue;
+        const glm::vec3 position = glm::mix(body->_drawFromPosition, body->_drawToPosition, along);
+        const glm::quat rotation = glm::slerp(body->_drawFromRotation, body->_drawToRotation, along);
+        const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+        const glm::mat4 stepped =
+            glm::translate(glm::mat4(1.0f), body->_drawToPosition) * glm::mat4_cast(body->_drawToRotation);
+        DrawPoses::Set(t, drawn * glm::inverse(stepped));
     }
 }
 
@@ -746,7 +825,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 {
     if (!IsFinite(origin) || !IsFinite(direction) || glm::length(direction) < 1e-6f || !(maxDistance > 0.0f))
         return false;
-    SyncTransforms();
+    // Only what game code changed since the last step needs bringing up to date here: the step marks what
+    // it moved itself as synced, and joints do not take part in queries.
+    SyncColliders();
+    SyncBodies();
+    _refilterAll = false;
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * length);

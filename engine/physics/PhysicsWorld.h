@@ -12,6 +12,7 @@
 #include "engine/runtime/EngineSystem.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -53,7 +54,12 @@ public:
     // Engine hooks.
     const char* SystemName() const override { return "PhysicsWorld"; }
     void OnAttach(Engine& engine) override;
+    /// Bodies whose transforms game code wrote since the last step are drawn from their new place on.
+    void OnFrameBegin() override;
     void OnPhysicsStep(float fixedDeltaTime) override;
+    /// Sets where the moving dynamic bodies are drawn this frame: between their last two steps, by the
+    /// time carried to the next step (DrawPoses). Their transforms are left as the last step put them.
+    void OnFrameStep() override;
 
     // Settings.
     /// Reads and applies a settings file; false (one error line, nothing changed) when missing or bad.
@@ -78,6 +84,10 @@ public:
     /// Brings the Bullet world up to date with the components and the transforms (done before every
     /// step and query).
     void SyncTransforms();
+    /// Moving dynamic bodies are drawn between their last two steps (on by default); off draws them
+    /// where their transforms are.
+    void SetInterpolation(bool on) { _interpolate = on; }
+    bool Interpolation() const { return _interpolate; }
 
     // Queries.
     /// The nearest collider along the ray within maxDistance on the layers of layerMask (triggers only
@@ -135,6 +145,10 @@ private:
     void SyncJoints();
     void SnapshotBodies();
     void PullPoses();
+    /// Moves a dynamic body's drawn motion on by one step that ended at this pose.
+    void AdvanceDrawnPose(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation);
+    /// Sets the draw corrections of the moving bodies for this frame.
+    void SetDrawPoses();
 
     PhysicsSettings _settings;
     LayerMatrix _matrix;
@@ -152,6 +166,7 @@ private:
     std::uint32_t _nextSerial = 1;
     bool _readProjectFile = false;
     bool _autoSimulation = true;
+    bool _interpolate = true;
     bool _refilterAll = false;
     bool _stepping = false;
 };

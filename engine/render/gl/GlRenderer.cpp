@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/render/Environment.h"
 #include "engine/render/FlatGeometry.h"
 #include "engine/render/Light.h"
@@ -389,8 +390,8 @@ void GlRenderer::CollectMeshes(const Camera& camera, const glm::mat4& viewProjec
     for (const Visible& v : _visible)
     {
         Batch& b = _batches[static_cast<std::size_t>(v.batch)];
-        _instances[static_cast<std::size_t>(b.first + b.fill++)] = {v.renderer->transform().LocalToWorld(),
-                                                                    v.renderer->DrawMaterial().Color()};
+        _instances[static_cast<std::size_t>(b.first + b.fill++)] = {
+            DrawPoses::WorldMatrix(v.renderer->transform()), v.renderer->DrawMaterial().Color()};
     }
     stats.meshesDrawn += first;
     UploadStream(_instanceBuffer, _instanceCapacity, _instances.data(), _instances.size() * sizeof(Instance));
@@ -455,7 +456,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         const int n = line.PositionCount();
         if (n < 2 || !LayerVisible(camera, line))
             continue;
-        const glm::mat4& toWorld = line.transform().LocalToWorld();
+        const glm::mat4 toWorld = DrawPoses::WorldMatrix(line.transform());
         const auto& points = line.Positions();
         const auto point = [&](int i)
         {
@@ -481,7 +482,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         if (n < 1 || !LayerVisible(camera, trail))
             continue;
         // The recorded points, oldest first, then the object itself as the head of the trail.
-        const glm::vec3 head = trail.transform().Position();
+        const glm::vec3 head = DrawPoses::Position(trail.transform());
         const float lifetime = std::max(trail.Lifetime(), 1e-4f);
         const auto point = [&](int i) { return i < n ? trail.Point(i) : head; };
         const auto along = [&](int i)
@@ -502,7 +503,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         if (system.ParticleCount() == 0 || !LayerVisible(camera, system))
             continue;
         const glm::vec4 tint = system.DrawMaterial().Color();
-        const glm::mat4& toWorld = system.transform().LocalToWorld();
+        const glm::mat4 toWorld = DrawPoses::WorldMatrix(system.transform());
         for (int i = 0; i < system.ParticleCount(); ++i)
         {
             const auto& p = system.GetParticle(i);
