@@ -65,11 +65,15 @@ struct WalkCase
     std::size_t expectedCountAfter;
 };
 
-class ForEachStateRequestTest : public BooleanStateRequestsTest, public ::testing::WithParamInterface<WalkCase>
+class ForEachStateRequestTest : public BooleanStateRequestsTest,
+                                public ::testing::WithParamInterface<WalkCase>
 {
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 TEST_P(ForEachStateRequestTest, TheActionMayChangeTheRequestsItWalks)
 {
@@ -92,18 +96,23 @@ TEST_P(ForEachStateRequestTest, TheActionMayChangeTheRequestsItWalks)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ForEachStateRequestTest,
-    ::testing::Values(
-        WalkCase{"removes_itself", [](auto& r, auto& a, auto&, auto&) { r.RequestState(false, &a, 1, true); },
-                 {"a", "b", "c"}, 2},
-        WalkCase{"removes_the_next", [](auto& r, auto&, auto& b, auto&) { r.RequestState(false, &b, 2, true); },
-                 {"a", "c"}, 2},
-        WalkCase{"clears_all", [](auto& r, auto&, auto&, auto&) { r.Clear(); }, {"a"}, 0},
-        WalkCase{"adds_one", [](auto& r, auto&, auto&, auto&)
-                 {
-                     static BooleanStateRequests::Context d{"d"};
-                     r.RequestState(true, &d, 0, true);
-                 },
-                 {"a", "b", "c"}, 4}),
+    ::testing::Values(WalkCase{"removes_itself",
+                               [](auto& r, auto& a, auto&, auto&) { r.RequestState(false, &a, 1, true); },
+                               {"a", "b", "c"},
+                               2},
+                      WalkCase{"removes_the_next",
+                               [](auto& r, auto&, auto& b, auto&) { r.RequestState(false, &b, 2, true); },
+                               {"a", "c"},
+                               2},
+                      WalkCase{"clears_all", [](auto& r, auto&, auto&, auto&) { r.Clear(); }, {"a"}, 0},
+                      WalkCase{"adds_one",
+                               [](auto& r, auto&, auto&, auto&)
+                               {
+                                   static BooleanStateRequests::Context d{"d"};
+                                   r.RequestState(true, &d, 0, true);
+                               },
+                               {"a", "b", "c"},
+                               4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BooleanStateRequestsTest, HighestPriorityWinsAndTiesGoToTheDefault)

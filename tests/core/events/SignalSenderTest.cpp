@@ -193,8 +193,7 @@ TEST_F(SignalSenderTest, AReceiverThatDestroysTheSenderEndsTheSending)
     // The list lives on the sending component, so destroying its object frees the list being sent.
     auto* source = scene().CreateObject("Panel")->AddComponent<SignalSource>();
     source->signals.onlyOnce = true;
-    source->signals.receivers = {
-        Item("DestroySender"), Item("OnSignal")};
+    source->signals.receivers = {Item("DestroySender"), Item("OnSignal")};
     SignalProbe::_sDoomed = source;
     const Orvel::Ref<SignalSource> alive(source);
     source->signals.SendSignals(source);
