@@ -36,14 +36,8 @@ double Time::time() { return g_clock.scaled; }
 double Time::unscaledTime() { return g_clock.unscaled; }
 int Time::frameCount() { return g_clock.frames; }
 bool Time::inPhysicsStep() { return g_clock.inPhysics; }
-int Time::maximumPhysicsSteps()
-{
-    return g_clock.maximumSteps;
-}
-float Time::physicsStepFraction()
-{
-    return g_clock.stepFraction;
-}
+int Time::maximumPhysicsSteps() { return g_clock.maximumSteps; }
+float Time::physicsStepFraction() { return g_clock.stepFraction; }
 
 void Time::SetFixedDeltaTime(float seconds)
 {
