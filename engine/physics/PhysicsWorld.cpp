@@ -9,6 +9,7 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StepInterpolator.h"
 #include "engine/render/DrawPoses.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
@@ -128,6 +129,11 @@ PhysicsWorld::~PhysicsWorld()
         collider->_attached = nullptr;
         collider->_proxy.body = nullptr;
     }
+    for (StepInterpolator* interpolator : _interpolators)
+    {
+        interpolator->_world = nullptr;
+        interpolator->_worldIndex = -1;
+    }
     for (Rigidbody* body : _bodies)
     {
         if (body->_inWorld)
@@ -176,6 +182,11 @@ void PhysicsWorld::RegisterScene(Engine& engine)
     for (Joint* joint : joints)
         if (joint->IsActiveAndEnabled())
             AddJoint(*joint);
+    std::vector<StepInterpolator*> interpolators;
+    engine.scene().FindAll(interpolators);
+    for (StepInterpolator* interpolator : interpolators)
+        if (interpolator->IsActiveAndEnabled())
+            AddInterpolator(*interpolator);
 }
 
 void PhysicsWorld::OnFrameBegin()
@@ -184,7 +195,10 @@ void PhysicsWorld::OnFrameBegin()
     // (writes made inside a physics step, the usual way to move a body along, come after this).
     for (Rigidbody* body : _bodies)
         if (body->transform().Version() != body->_syncedVersion)
-            body->_drawSnap = true;
+            body->_drawn.Snap();
+    for (StepInterpolator* interpolator : _interpolators)
+        if (interpolator->transform().Version() != interpolator->_steppedVersion)
+            interpolator->_drawn.Snap();
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime)
@@ -389,6 +403,28 @@ void PhysicsWorld::RemoveJoint(Joint& joint)
     joint._worldIndex = -1;
 }
 
+void PhysicsWorld::AddInterpolator(StepInterpolator& interpolator)
+{
+    if (interpolator._world)
+        return;
+    interpolator._world = this;
+    interpolator._worldIndex = static_cast<int>(_interpolators.size());
+    interpolator._drawn.Snap();
+    _interpolators.push_back(&interpolator);
+}
+
+void PhysicsWorld::RemoveInterpolator(StepInterpolator& interpolator)
+{
+    if (interpolator._world != this)
+        return;
+    const auto index = static_cast<std::size_t>(interpolator._worldIndex);
+    _interpolators[index] = _interpolators.back();
+    _interpolators[index]->_worldIndex = static_cast<int>(index);
+    _interpolators.pop_back();
+    interpolator._world = nullptr;
+    interpolator._worldIndex = -1;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Attachment
 
@@ -462,7 +498,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body)
     body.ApplyGravity();
     body._inWorld = true;
     body._readd = false;
-    body._drawSnap = true;
+    body._drawn.Snap();
 }
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body)
@@ -600,6 +636,7 @@ bool PhysicsWorld::Simulate(float dt)
     PullPoses();
     _contacts.Gather(*_dispatcher, *_dynamics);
     _contacts.Deliver();
+    AdvanceInterpolators();
     _stepping = false;
     return true;
 }
@@ -752,14 +789,12 @@ void PhysicsWorld::PullPoses()
             if (!body->_movedThisStep && b.isActive())
                 b.setActivationState(ISLAND_SLEEPING);
             body->_movedThisStep = false;
-            body->_drawSnap = true;
+            body->_drawn.Snap();
             continue;
         }
         if (!body->_wasActive && !b.isActive())
         {
-            // Asleep: drawn where it rests.
-            body->_drawFromPosition = body->_drawToPosition;
-            body->_drawFromRotation = body->_drawToRotation;
+            body->_drawn.Hold(); // asleep: drawn where it rests
             continue;
         }
         Transform& t = body->transform();
@@ -776,20 +811,18 @@ void PhysicsWorld::PullPoses()
         body->_syncedVersion = t.Version();
         for (Collider* c : _scratch)
             c->_syncedVersion = c->transform().Version();
-        AdvanceDrawnPose(*body, position, rotation);
+        body->_drawn.Advance(position, rotation, _settings.kinematicTeleportDistance);
     }
 }
 
-void PhysicsWorld::AdvanceDrawnPose(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation)
+void PhysicsWorld::AdvanceInterpolators()
 {
-    // A jump farther than a kinematic body may sweep in one step is a teleport, not motion to draw.
-    const bool jump =
-        body._drawSnap || glm::length(position - body._drawToPosition) > _settings.kinematicTeleportDistance;
-    body._drawFromPosition = jump ? position : body._drawToPosition;
-    body._drawFromRotation = jump ? rotation : body._drawToRotation;
-    body._drawToPosition = position;
-    body._drawToRotation = rotation;
-    body._drawSnap = false;
+    for (StepInterpolator* interpolator : _interpolators)
+    {
+        const Transform& t = interpolator->transform();
+        interpolator->_drawn.Advance(t.Position(), t.Rotation(), _settings.kinematicTeleportDistance);
+        interpolator->_steppedVersion = t.Version();
+    }
 }
 
 void PhysicsWorld::SetDrawPoses()
@@ -800,21 +833,15 @@ void PhysicsWorld::SetDrawPoses()
     const float along = Time::physicsStepFraction();
     for (Rigidbody* body : _bodies)
     {
-        if (!body->_inWorld || body->_isKinematic)
+        // A transform game code wrote since the last step is drawn where it was put.
+        if (!body->_inWorld || body->_isKinematic || body->transform().Version() != body->_syncedVersion ||
+            !body->_drawn.Moving())
             continue;
-        const Transform& t = body->transform();
-        if (t.Version() != body->_syncedVersion)
-            continue; // game code put it somewhere since the last step: it is drawn there
-        if (body->_drawFromPosition == body->_drawToPosition &&
-            body->_drawFromRotation == body->_drawToRotation)
-            continue;
-        const glm::vec3 position = glm::mix(body->_drawFromPosition, body->_drawToPosition, along);
-        const glm::quat rotation = glm::slerp(body->_drawFromRotation, body->_drawToRotation, along);
-        const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
-        const glm::mat4 stepped =
-            glm::translate(glm::mat4(1.0f), body->_drawToPosition) * glm::mat4_cast(body->_drawToRotation);
-        DrawPoses::Set(t, drawn * glm::inverse(stepped));
+        DrawPoses::Set(body->transform(), body->_drawn.Correction(along));
     }
+    for (StepInterpolator* interpolator : _interpolators)
+        if (interpolator->transform().Version() == interpolator->_steppedVersion && interpolator->_drawn.Moving())
+            DrawPoses::Set(interpolator->transform(), interpolator->_drawn.Correction(along));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ namespace Orvel
 class Rigidbody;
 class Collider;
 class Joint;
+class StepInterpolator;
 class DynamicsWorld;
 class CollisionFilter;
 class CollisionConfiguration;
@@ -104,6 +105,7 @@ private:
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;
+    friend class StepInterpolator;
 
     void Create();
     void RegisterScene(Engine& engine);
@@ -115,6 +117,8 @@ private:
     void RemoveCollider(Collider& collider);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
+    void AddInterpolator(StepInterpolator& interpolator);
+    void RemoveInterpolator(StepInterpolator& interpolator);
 
     // Attachment of colliders to bodies.
     Rigidbody* FindBodyFor(const Collider& collider) const;
@@ -145,8 +149,8 @@ private:
     void SyncJoints();
     void SnapshotBodies();
     void PullPoses();
-    /// Moves a dynamic body's drawn motion on by one step that ended at this pose.
-    void AdvanceDrawnPose(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation);
+    /// Each step interpolator's step ended where its transform is now.
+    void AdvanceInterpolators();
     /// Sets the draw corrections of the moving bodies for this frame.
     void SetDrawPoses();
 
@@ -162,6 +166,7 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
     std::vector<Joint*> _joints;
+    std::vector<StepInterpolator*> _interpolators;
     std::vector<Collider*> _scratch;
     std::uint32_t _nextSerial = 1;
     bool _readProjectFile = false;

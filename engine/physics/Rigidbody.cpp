@@ -289,7 +289,7 @@ bool Rigidbody::SetPosition(const glm::vec3& position)
     transform().SetPositionAndRotation(position, rotation);
     if (synced)
         _syncedVersion = transform().Version();
-    _drawSnap = true;
+    _drawn.Snap();
     WakeUp();
     return true;
 }
@@ -308,7 +308,7 @@ bool Rigidbody::SetRotation(const glm::quat& rotation)
     transform().SetPositionAndRotation(position, q);
     if (synced)
         _syncedVersion = transform().Version();
-    _drawSnap = true;
+    _drawn.Snap();
     WakeUp();
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/SteppedPose.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
 
@@ -131,12 +132,7 @@ private:
     bool _wasActive = false;
     bool _movedThisStep = false;
     /// Poses at the ends of the last two steps, between which the body is drawn.
-    glm::vec3 _drawFromPosition{0.0f};
-    glm::quat _drawFromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _drawToPosition{0.0f};
-    glm::quat _drawToRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    /// The next step starts the drawn motion afresh (the body was teleported or has just joined).
-    bool _drawSnap = true;
+    SteppedPose _drawn;
 
     float _mass = 1.0f;
     float _drag = 0.0f;

@@ -89,6 +89,18 @@ glm::vec3 DrawPoses::Position(const Transform& t)
     return correction ? glm::vec3(*correction * glm::vec4(t.Position(), 1.0f)) : t.Position();
 }
 
+glm::quat DrawPoses::Rotation(const Transform& t)
+{
+    const glm::mat4* correction = CorrectionFor(t);
+    return correction ? glm::normalize(glm::quat_cast(glm::mat3(*correction)) * t.Rotation()) : t.Rotation();
+}
+
+glm::mat4 DrawPoses::Correction(const Transform& t)
+{
+    const glm::mat4* correction = CorrectionFor(t);
+    return correction ? *correction : glm::mat4(1.0f);
+}
+
 int DrawPoses::Count()
 {
     return static_cast<int>(TheTable().entries.size());

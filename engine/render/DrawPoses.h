@@ -8,6 +8,7 @@
 // keeps its storage from frame to frame.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     static glm::mat4 WorldMatrix(const Transform& t);
     /// The world position t is drawn at.
     static glm::vec3 Position(const Transform& t);
+    /// The world rotation t is drawn with.
+    static glm::quat Rotation(const Transform& t);
+    /// The correction that applies to t (identity when none does).
+    static glm::mat4 Correction(const Transform& t);
     /// Corrections standing (for tests and statistics).
     static int Count();
 

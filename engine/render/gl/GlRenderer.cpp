@@ -311,7 +311,7 @@ void GlRenderer::RenderCamera(const Camera& camera, int width, int height, Rende
         break;
     }
 
-    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.DrawnViewMatrix();
     CollectMeshes(camera, viewProjection, stats);
 
     glEnable(GL_DEPTH_TEST);
@@ -407,7 +407,7 @@ void GlRenderer::DrawBatches(const Camera& camera, const glm::mat4& viewProjecti
         return;
     _meshProgram.Use();
     glUniformMatrix4fv(_mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 eye = camera.transform().Position();
+    const glm::vec3 eye = DrawPoses::Position(camera.transform());
     glUniform3f(_mu.cameraPosition, eye.x, eye.y, eye.z);
     const Light* light = Light::Main();
     glUniform1i(_mu.lightOn, light ? 1 : 0);
@@ -445,8 +445,8 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
 {
     _flat.clear();
     const Transform& eyeTransform = camera.transform();
-    const glm::vec3 eye = eyeTransform.Position();
-    const glm::quat eyeRotation = eyeTransform.Rotation();
+    const glm::vec3 eye = DrawPoses::Position(eyeTransform);
+    const glm::quat eyeRotation = DrawPoses::Rotation(eyeTransform);
     const glm::vec3 right = eyeRotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = eyeRotation * glm::vec3(0, 1, 0);
 
@@ -527,7 +527,7 @@ void GlRenderer::DrawFlat(const Camera& camera, const glm::mat4& viewProjection,
         return;
     _flatProgram.Use();
     glUniformMatrix4fv(_fu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 eye = camera.transform().Position();
+    const glm::vec3 eye = DrawPoses::Position(camera.transform());
     glUniform3f(_fu.cameraPosition, eye.x, eye.y, eye.z);
     SetFogUniforms(_fu.fog, _fu.fogColor, _fu.fogRange);
     UploadStream(_flatBuffer, _flatCapacity, _flat.data(), _flat.size() * sizeof(ImmediateDraw::Vertex));

@@ -1,3 +1,5 @@
+#include "engine/physics/StepInterpolator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawPoses.h"
 #include "engine/time/Time.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -10,6 +12,18 @@ using KfTest::PhysicsFixture;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpeed = 3.0f;
+
+/// Moves its object along +x at kSpeed in physics steps, as a camera rig following a body does.
+class StepMover : public Orvel::Behaviour
+{
+    ORVEL_REFLECT(StepMover)
+public:
+    void OnPhysicsStep() override
+    {
+        transform().Translate({kSpeed * Orvel::Time::fixedDeltaTime(), 0.0f, 0.0f});
+    }
+};
+ORVEL_REGISTER_PLAIN_TYPE(StepMover, Orvel::Behaviour);
 
 class InterpolationTest : public PhysicsFixture
 {
@@ -96,5 +110,34 @@ TEST_F(InterpolationTest, ResolvedBodiesAndKinematicOnesAreDrawnAtTheirTransform
     Orvel::GameObject* ball = Glider();
     Step(7, kFrame);
     EXPECT_EQ(Orvel::DrawPoses::Position(ball->transform()), ball->transform().Position()) << "switched off";
+}
+
+TEST_F(InterpolationTest, AnObjectMovedInPhysicsStepsIsDrawnEvenlyWithAStepInterpolator)
+{
+    Orvel::GameObject* rig = scene().CreateObject("Rig");
+    rig->AddComponent<StepMover>();
+    rig->AddComponent<Orvel::StepInterpolator>();
+    Orvel::GameObject* eye = scene().CreateObject("Eye", &rig->transform());
+    eye->transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    Orvel::Camera* camera = eye->AddComponent<Orvel::Camera>();
+    Step(6, kFrame);
+
+    float before = Orvel::DrawPoses::Position(eye->transform()).x;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Step(1, kFrame);
+        const float drawn = Orvel::DrawPoses::Position(eye->transform()).x;
+        EXPECT_NEAR(drawn - before, kSpeed * kFrame, 1e-3f) << "frame " << frame;
+        // The drawn view looks from the drawn place: the drawn eye sits at the view's origin.
+        const glm::vec4 inView = camera->DrawnViewMatrix() * glm::vec4(drawn, 2.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(glm::length(glm::vec3(inView)), 0.0f, 1e-3f);
+        before = drawn;
+    }
+
+    rig->transform().SetPosition({50.0f, 0.0f, 0.0f}); // a jump between frames is drawn at once
+    EXPECT_FLOAT_EQ(Orvel::DrawPoses::Position(rig->transform()).x, 50.0f);
+    Step(1, kFrame);
+    EXPECT_NEAR(Orvel::DrawPoses::Position(rig->transform()).x, rig->transform().Position().x, 1e-4f)
+        << "and not swept across afterwards";
 }
 } // namespace
