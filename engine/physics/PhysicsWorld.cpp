@@ -840,7 +840,8 @@ void PhysicsWorld::SetDrawPoses()
         DrawPoses::Set(body->transform(), body->_drawn.Correction(along));
     }
     for (StepInterpolator* interpolator : _interpolators)
-        if (interpolator->transform().Version() == interpolator->_steppedVersion && interpolator->_drawn.Moving())
+        if (interpolator->transform().Version() == interpolator->_steppedVersion &&
+            interpolator->_drawn.Moving())
             DrawPoses::Set(interpolator->transform(), interpolator->_drawn.Correction(along));
 }
 
