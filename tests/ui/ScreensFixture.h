@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 #include "ui/screens/IScreenTweener.h"
 #include "ui/screens/ScreenBase.h"
 #include "ui/screens/ScreenFacade.h"
@@ -143,6 +144,23 @@ protected:
         return cond() ? Orvel::Time::unscaledTime() : -1.0;
     }
     ScreenFlow& Main() { return *_facade->_pMainScreenFlow(); }
+
+    /// Tests that expect error lines (and assert them on their own capture) call this.
+    void AllowErrors() { _allowErrors = true; }
+    /// Several test screens share one class: their duplicate-class lines are expected; any other error
+    /// line fails the test.
+    void TearDown() override
+    {
+        if (_allowErrors)
+            return;
+        for (const auto& line : _log.Lines())
+            if (line.type == Orvel::LogType::Error &&
+                line.text.find("singleton already registered") == std::string::npos)
+                ADD_FAILURE() << "unexpected error line: " << line.text;
+    }
+
+    KfTest::LogCapture _log;
+    bool _allowErrors = false;
 
     Orvel::GameObject* _facadeObject = nullptr;
     ScreenFacade* _facade = nullptr;

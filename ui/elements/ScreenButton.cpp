@@ -14,12 +14,15 @@ void ScreenButton::OnInitialiseInputElement()
 
 Orvel::Button* ScreenButton::_pButtonImpl() const
 {
-    return _buttonImpl.Get();
+    // Before initialisation (an element on an inactive object) the button is looked up directly.
+    if (Orvel::Button* button = _buttonImpl.Get())
+        return button;
+    return gameObject().GetComponent<Orvel::Button>();
 }
 
 Orvel::Selectable* ScreenButton::_pCoreInputImpl() const
 {
-    return _buttonImpl.Get();
+    return _pButtonImpl();
 }
 
 std::string ScreenButton::_pLogTag() const
@@ -30,7 +33,7 @@ std::string ScreenButton::_pLogTag() const
 void ScreenButton::SimulatePress()
 {
     CheckInitialiseElement();
-    Orvel::Button* button = _buttonImpl.Get();
+    Orvel::Button* button = _pButtonImpl();
     if (!button)
     {
         Orvel::LogWarning(_pLogTag() + "Can not simulate press because no button implementation");

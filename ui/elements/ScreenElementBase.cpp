@@ -54,6 +54,8 @@ bool ScreenElementBase::_pIsVisible() const
 
 ScreenBase* ScreenElementBase::_pScreen() const
 {
+    if (!_isInitialised)
+        return gameObject().GetComponentInParent<ScreenBase>();
     return _screen.Get();
 }
 

@@ -195,6 +195,7 @@ TEST_F(ScreenBaseTest, ShowInAnotherFlowIsRefusedButItsCompletionRuns)
     ScreenFlow second;
     screen->ShowScreen(&first, false, {});
     KfTest::LogCapture log;
+    AllowErrors();
     int completed = 0;
     screen->ShowScreen(&second, false, [&] { ++completed; });
     EXPECT_EQ(log.Count("ShowScreen: 'Screen' already has a different screen flow set, ie already shown in a "
@@ -213,6 +214,7 @@ TEST_F(ScreenBaseTest, EndSignalsInTheWrongStateAreRefused)
 {
     TestScreen* screen = MakeScreen("Screen");
     KfTest::LogCapture log;
+    AllowErrors();
     screen->EndTweenOut();
     screen->EndTweenIn();
     EXPECT_EQ(log.Count("[ScreenBase] EndTweenOut - Tween state = Idle"), 1);
@@ -391,6 +393,7 @@ TEST_F(ScreenBaseTest, AnimatorTweenerWaitsForItsAnimationEvents)
     auto* animator = screen->gameObject().AddComponent<ScreenAnimator>();
     ScreenFlow flow;
     KfTest::LogCapture log; // no UI animator on the object: one warning
+    AllowErrors();
     screen->ShowScreen(&flow, false, {});
     Frame(20);
     EXPECT_EQ(screen->showCompletes, 0);
