@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "startup/InitialisationFacade.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "ui/screens/IScreenTweener.h"
@@ -109,6 +110,7 @@ protected:
     ScreensFixture()
     {
         Orvel::Time::SetMaximumDeltaTime(1.0f);
+        InitialisationFacade::ResetForNewRun(); // start-up objects of this test get a new sequencer
         _facadeObject = scene().CreateObject("ScreenFacade");
         _facade = _facadeObject->AddComponent<ScreenFacade>();
     }

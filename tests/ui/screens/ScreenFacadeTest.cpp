@@ -204,3 +204,50 @@ TEST_F(ScreenFacadeTest, FlowInitShowsTheFirstScreenAndFinishes)
 }
 } // namespace
 } // namespace ui_test
+
+namespace ui_test
+{
+namespace
+{
+class ScreensFromSceneFileTest : public KfTest::EngineFixture
+{
+protected:
+    ScreensFromSceneFileTest() { InitialisationFacade::ResetForNewRun(); }
+};
+
+TEST_F(ScreensFromSceneFileTest, ScreensDeclaredInAFileRegisterShowAndHideWithTweens)
+{
+    KfTest::LogCapture log;
+    ASSERT_TRUE(scene().LoadJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "UI", "components": [{"type": "ScreenFacade"}], "children": [
+            {"name": "Screen_Title", "active": false, "components": [
+                {"type": "ScreenBase", "_depth": 1}, {"type": "ScreenFadeScaleTweener", "_inDuration": 0.3}]},
+            {"name": "Screen_HUD", "active": false, "components": [
+                {"type": "ScreenBase"}, {"type": "ScreenFadeScaleTweener", "_outDuration": 0.2}]}]},
+        {"name": "FirstScreen", "components": [{"type": "ScreenFlowInit", "_screenName": "Screen_Title"}]}]})"),
+                                 "screens.json"))
+        << log.Dump();
+    ScreenFacade* facade = Facades<ScreenFacade>::Instance();
+    ASSERT_NE(facade, nullptr);
+    for (int i = 0; i < 3; ++i)
+        Step(1, 0.05f);
+    ScreenBase* title = facade->FindScreen("Screen_Title");
+    ScreenBase* hud = facade->FindScreen("Screen_HUD");
+    ASSERT_TRUE(title && hud);
+    EXPECT_TRUE(title->_pIsShowing());
+    EXPECT_TRUE(title->_pIsTweening());
+    for (int i = 0; i < 6; ++i)
+        Step(1, 0.05f);
+    EXPECT_FALSE(title->_pIsTweening());
+    EXPECT_FLOAT_EQ(title->_pAlpha(), 1.0f);
+
+    facade->ShowScreen("Screen_HUD");
+    for (int i = 0; i < 10; ++i)
+        Step(1, 0.05f);
+    EXPECT_FALSE(title->gameObject().ActiveSelf());
+    EXPECT_TRUE(hud->_pIsShowing());
+    EXPECT_EQ(facade->_pCurrentLocation(), std::optional<std::string>("Screen_HUD"));
+    EXPECT_EQ(log.Count(Orvel::LogType::Error), log.Count("Different ScreenBase singleton")) << log.Dump();
+}
+} // namespace
+} // namespace ui_test
