@@ -82,6 +82,8 @@ TEST_F(KingfallRunTest, TheSelfPlayingDemoWinsZonesAndSavesProgress)
         << "states in the order entered: " << last;
     EXPECT_EQ(last.find("zones_completed=0"), std::string::npos) << last;
     EXPECT_NE(run.output.find("Saving Level: "), std::string::npos);
+    for (const char* quiet : {"[SoundManager] ", "[SoundFacade] ", "No free elements!", "[AudioEmitter] "})
+        EXPECT_EQ(run.output.find(quiet), std::string::npos) << "the game's effects play cleanly: " << quiet;
     std::ifstream prefs(_dataDir / "prefs.json");
     const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
     EXPECT_NE(stored.find("SAVE_VIRTUAL"), std::string::npos) << stored;
