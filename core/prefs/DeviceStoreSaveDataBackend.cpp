@@ -44,7 +44,8 @@ double DeviceStoreSaveDataBackend::GetDouble(const std::string& key, double defa
     return HasKey(key) && StoreText::ParseDouble(Orvel::Prefs::GetString(key), value) ? value : defaultValue;
 }
 
-std::string DeviceStoreSaveDataBackend::GetString(const std::string& key, const std::string& defaultValue) const
+std::string DeviceStoreSaveDataBackend::GetString(const std::string& key,
+                                                  const std::string& defaultValue) const
 {
     return Orvel::Prefs::GetString(key, defaultValue);
 }

@@ -27,20 +27,23 @@ public:
           _defaultValue(std::move(defaultValue))
     {
     }
-    DeviceStoreValue(std::string key, DGetValue getValue, DSetValue setValue, DGetDefaultValue getDefaultValue)
+    DeviceStoreValue(std::string key, DGetValue getValue, DSetValue setValue,
+                     DGetDefaultValue getDefaultValue)
         : _key(std::move(key)), _getValue(std::move(getValue)), _setValue(std::move(setValue)),
           _getDefaultValue(std::move(getDefaultValue))
     {
     }
     /// As above, with the cache filled with `value` (the store is neither read nor written).
-    DeviceStoreValue(ValueT value, std::string key, DGetValue getValue, DSetValue setValue, ValueT defaultValue)
+    DeviceStoreValue(ValueT value, std::string key, DGetValue getValue, DSetValue setValue,
+                     ValueT defaultValue)
         : DeviceStoreValue(std::move(key), std::move(getValue), std::move(setValue), std::move(defaultValue))
     {
         Fill(std::move(value));
     }
     DeviceStoreValue(ValueT value, std::string key, DGetValue getValue, DSetValue setValue,
                      DGetDefaultValue getDefaultValue)
-        : DeviceStoreValue(std::move(key), std::move(getValue), std::move(setValue), std::move(getDefaultValue))
+        : DeviceStoreValue(std::move(key), std::move(getValue), std::move(setValue),
+                           std::move(getDefaultValue))
     {
         Fill(std::move(value));
     }
@@ -52,7 +55,8 @@ public:
     {
         if (!_hasValue)
         {
-            Fill(Orvel::Prefs::HasKey(_key) && _getValue ? _getValue(_key, _pDefaultValue()) : _pDefaultValue());
+            Fill(Orvel::Prefs::HasKey(_key) && _getValue ? _getValue(_key, _pDefaultValue())
+                                                         : _pDefaultValue());
         }
         return _value;
     }

@@ -12,7 +12,8 @@ namespace KorvaEngine
 PurchaseCost::PurchaseCost(EType type, int hardSoftCurrencyAmount, std::string realCurrencyPurchaseId,
                            std::string rewardAdPlacementId)
     : _type(type), _hardSoftCurrencyAmount(hardSoftCurrencyAmount),
-      _realCurrencyPurchaseId(std::move(realCurrencyPurchaseId)), _rewardAdPlacementId(std::move(rewardAdPlacementId))
+      _realCurrencyPurchaseId(std::move(realCurrencyPurchaseId)),
+      _rewardAdPlacementId(std::move(rewardAdPlacementId))
 {
 }
 
@@ -43,7 +44,8 @@ std::string PurchaseCost::ToString() const
 
 void PurchaseCost::SetupPurchaseButtonHelper(const std::vector<Orvel::Image*>& buttonImages,
                                              const ButtonSprites& buttonSprites, Orvel::Text* costText,
-                                             const PurchaseCost& cost, const std::optional<std::string>& rvAdText)
+                                             const PurchaseCost& cost,
+                                             const std::optional<std::string>& rvAdText)
 {
     if (!buttonImages.empty())
     {

@@ -50,8 +50,8 @@ bool HoldsSeparator(std::string_view text, const Separators& s, bool withRecord)
 }
 
 // Checks a pair before it is written; the key is named in the warning so the caller can find it.
-bool CheckPair(std::string_view key, const OptionalText& value, const Separators& s, const OptionalText& nullValue,
-               bool withRecord)
+bool CheckPair(std::string_view key, const OptionalText& value, const Separators& s,
+               const OptionalText& nullValue, bool withRecord)
 {
     const char* problem = nullptr;
     if (HoldsSeparator(key, s, withRecord))
@@ -72,8 +72,8 @@ bool CheckPair(std::string_view key, const OptionalText& value, const Separators
 }
 
 bool WritePairs(std::string& sb, const Separators& s, const OptionalText& nullValue, int pairCount,
-                const std::function<OptionalText(int)>& getKey, const std::function<OptionalText(int)>& getValue,
-                bool withRecord)
+                const std::function<OptionalText(int)>& getKey,
+                const std::function<OptionalText(int)>& getValue, bool withRecord)
 {
     if (!getKey || !getValue || pairCount <= 0)
         return true;
@@ -136,8 +136,9 @@ bool ParseKeyValue(std::string_view pair, const Separators& s, const OptionalTex
 
 void LogMalformed(int record, int pair)
 {
-    Orvel::LogError(std::string(SimpleDataSerializer::LOG_TAG) + "Malformed pair (no key-value separator): record " +
-                    std::to_string(record) + ", pair " + std::to_string(pair));
+    Orvel::LogError(std::string(SimpleDataSerializer::LOG_TAG) +
+                    "Malformed pair (no key-value separator): record " + std::to_string(record) + ", pair " +
+                    std::to_string(pair));
 }
 
 // The pairs of one record; the empty text has none and a trailing empty piece is ignored.
@@ -176,7 +177,8 @@ SimpleDataSerializer::SimpleDataSerializer(char recordSeparator, char pairSepara
 {
 }
 
-std::optional<std::string> SimpleDataSerializer::SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
+std::optional<std::string> SimpleDataSerializer::SerializeRecords(int recordCount,
+                                                                  const DGetPairCount& getPairCount,
                                                                   const DGetRecordText& getKey,
                                                                   const DGetRecordText& getValue)
 {
@@ -239,8 +241,8 @@ bool SimpleDataSerializer::SerializeRecords(std::string& sb, const Separators& s
 }
 
 bool SimpleDataSerializer::SerializePairs(std::string& sb, const Separators& separators,
-                                          const OptionalText& nullValue, int pairCount, const DGetText& getKey,
-                                          const DGetText& getValue)
+                                          const OptionalText& nullValue, int pairCount,
+                                          const DGetText& getKey, const DGetText& getValue)
 {
     if (!getKey || !getValue || pairCount <= 0)
         return true;
@@ -270,14 +272,17 @@ bool SimpleDataSerializer::SerializeKeyValue(std::string& sb, const Separators& 
 }
 
 bool SimpleDataSerializer::DeserializeRecords(std::string_view data, const Separators& separators,
-                                              const OptionalText& nullValue, const DSetRecordCount& setRecordCount,
-                                              const DSetRecordPairCount& setPairCount, const DSetRecordPair& setPair)
+                                              const OptionalText& nullValue,
+                                              const DSetRecordCount& setRecordCount,
+                                              const DSetRecordPairCount& setPairCount,
+                                              const DSetRecordPair& setPair)
 {
     if (!CheckSeparators(separators, "DeserializeRecords"))
         return false;
     std::vector<std::string_view> pieces;
     if (!data.empty())
-        pieces = HasRecords(separators) ? Split(data, separators.record) : std::vector<std::string_view>{data};
+        pieces =
+            HasRecords(separators) ? Split(data, separators.record) : std::vector<std::string_view>{data};
     std::vector<Record> records(pieces.size());
     for (std::size_t r = 0; r < pieces.size(); ++r)
     {
@@ -313,7 +318,8 @@ bool SimpleDataSerializer::DeserializePairs(std::string_view data, const Separat
 }
 
 bool SimpleDataSerializer::DeserializeKeyValue(std::string_view pair, const Separators& separators,
-                                               const OptionalText& nullValue, std::string& key, OptionalText& value)
+                                               const OptionalText& nullValue, std::string& key,
+                                               OptionalText& value)
 {
     Pair parsed;
     if (!ParseKeyValue(pair, separators, nullValue, parsed))

@@ -39,7 +39,8 @@ public:
     using DGetText = std::function<OptionalText(int pair)>;
     using DSetRecordCount = std::function<void(int count)>;
     using DSetRecordPairCount = std::function<void(int record, int count)>;
-    using DSetRecordPair = std::function<void(int record, int pair, const std::string& key, const OptionalText& value)>;
+    using DSetRecordPair =
+        std::function<void(int record, int pair, const std::string& key, const OptionalText& value)>;
     using DSetPairCount = std::function<void(int count)>;
     using DSetPair = std::function<void(int pair, const std::string& key, const OptionalText& value)>;
 
@@ -49,37 +50,42 @@ public:
     explicit SimpleDataSerializer(OptionalText nullValue);
     /// Pairs only: no record separator.
     SimpleDataSerializer(char pairSeparator, char keyValueSeparator, OptionalText nullValue);
-    SimpleDataSerializer(char recordSeparator, char pairSeparator, char keyValueSeparator, OptionalText nullValue);
+    SimpleDataSerializer(char recordSeparator, char pairSeparator, char keyValueSeparator,
+                         OptionalText nullValue);
 
     /* WRITING: the text, or none (one warning) when a key or value cannot be written */
 
     std::optional<std::string> SerializeRecords(int recordCount, const DGetPairCount& getPairCount,
                                                 const DGetRecordText& getKey, const DGetRecordText& getValue);
-    std::optional<std::string> SerializePairs(int pairCount, const DGetText& getKey, const DGetText& getValue);
+    std::optional<std::string> SerializePairs(int pairCount, const DGetText& getKey,
+                                              const DGetText& getValue);
 
     /* READING: false (one error line, no callback called) when the text is malformed */
 
     bool DeserializeRecords(std::string_view data, const DSetRecordCount& setRecordCount,
                             const DSetRecordPairCount& setPairCount, const DSetRecordPair& setPair) const;
-    bool DeserializePairs(std::string_view data, const DSetPairCount& setPairCount, const DSetPair& setPair) const;
+    bool DeserializePairs(std::string_view data, const DSetPairCount& setPairCount,
+                          const DSetPair& setPair) const;
 
     /* STATIC FORMS: the separators, null text and text builder given explicitly */
 
     /// Empties `sb` and writes the records into it; false (one warning, `sb` empty) as above.
     static bool SerializeRecords(std::string& sb, const Separators& separators, const OptionalText& nullValue,
-                                 int recordCount, const DGetPairCount& getPairCount, const DGetRecordText& getKey,
-                                 const DGetRecordText& getValue);
+                                 int recordCount, const DGetPairCount& getPairCount,
+                                 const DGetRecordText& getKey, const DGetRecordText& getValue);
     /// Appends the pairs to `sb`; false (one warning, `sb` as it was) as above.
     static bool SerializePairs(std::string& sb, const Separators& separators, const OptionalText& nullValue,
                                int pairCount, const DGetText& getKey, const DGetText& getValue);
     /// Appends one pair to `sb`; false (one warning, `sb` as it was) as above.
-    static bool SerializeKeyValue(std::string& sb, const Separators& separators, const OptionalText& nullValue,
-                                  std::string_view key, const OptionalText& value);
+    static bool SerializeKeyValue(std::string& sb, const Separators& separators,
+                                  const OptionalText& nullValue, std::string_view key,
+                                  const OptionalText& value);
     static bool DeserializeRecords(std::string_view data, const Separators& separators,
                                    const OptionalText& nullValue, const DSetRecordCount& setRecordCount,
                                    const DSetRecordPairCount& setPairCount, const DSetRecordPair& setPair);
-    static bool DeserializePairs(std::string_view data, const Separators& separators, const OptionalText& nullValue,
-                                 const DSetPairCount& setPairCount, const DSetPair& setPair);
+    static bool DeserializePairs(std::string_view data, const Separators& separators,
+                                 const OptionalText& nullValue, const DSetPairCount& setPairCount,
+                                 const DSetPair& setPair);
     /// One pair: the key before the first key-value separator, the value up to the next one (the rest is
     /// ignored); none as the value when it equals the null text. False (one error line) without a separator.
     static bool DeserializeKeyValue(std::string_view pair, const Separators& separators,

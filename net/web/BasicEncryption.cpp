@@ -18,7 +18,8 @@ Orvel::Ref<BasicEncryption>& SharedInstance()
 
 BasicEncryptionSettings& CurrentSettings()
 {
-    static BasicEncryptionSettings settings = [] {
+    static BasicEncryptionSettings settings = []
+    {
         BasicEncryptionSettings s;
         if (Orvel::AssetPaths::Exists(BasicEncryptionSettings::kProjectFile))
         {
@@ -68,8 +69,9 @@ bool BasicEncryption::SetSettings(const BasicEncryptionSettings& settings)
     if (!ScrambleJob::IsKeyValid(settings.key) || settings.addend < 1 ||
         settings.addend > BasicEncryptionSettings::MAX_ADDEND)
     {
-        Orvel::LogError(std::string(LOG_TAG) +
-                        "SetSettings: the key must be 16 distinct lowercase letters and the addend 1 to 4096");
+        Orvel::LogError(
+            std::string(LOG_TAG) +
+            "SetSettings: the key must be 16 distinct lowercase letters and the addend 1 to 4096");
         return false;
     }
     CurrentSettings() = settings;
@@ -119,7 +121,8 @@ bool BasicEncryption::decrypt(std::string_view input, ReturnFunction onComplete)
 bool BasicEncryption::StartSpread(ScrambleJob::EDirection direction, std::string_view input,
                                   ReturnFunction onComplete)
 {
-    const auto refuse = [&](const std::string& message) {
+    const auto refuse = [&](const std::string& message)
+    {
         Orvel::LogError(message);
         if (onComplete)
             onComplete(std::nullopt);
@@ -131,12 +134,13 @@ bool BasicEncryption::StartSpread(ScrambleJob::EDirection direction, std::string
         return refuse(std::string(LOG_TAG) + "Can not " + Verb(direction) + ": the scrambler is not active");
     const BasicEncryptionSettings& settings = Settings();
     std::string error;
-    std::optional<ScrambleJob> job = ScrambleJob::Start(direction, input, settings.key, settings.addend, &error);
+    std::optional<ScrambleJob> job =
+        ScrambleJob::Start(direction, input, settings.key, settings.addend, &error);
     if (!job)
         return refuse(std::string(LOG_TAG) + "Can not " + Verb(direction) + ": " + error);
     _isBusy = true;
-    (direction == ScrambleJob::EDirection::SCRAMBLE ? returnOnEncryptionComplete : returnOnDecryptionComplete) =
-        std::move(onComplete);
+    (direction == ScrambleJob::EDirection::SCRAMBLE ? returnOnEncryptionComplete
+                                                    : returnOnDecryptionComplete) = std::move(onComplete);
     StartRoutine(RunSpread(std::move(*job)));
     return true;
 }

@@ -36,7 +36,8 @@ bool EachMarkedField(FormData& formData, bool scramble, std::optional<std::strin
     FormData result = formData;
     for (FormDataEntry& entry : result)
     {
-        if (entry.doEncrypt && (!ScrambleText(entry.key, scramble, key) || !ScrambleText(entry.value, scramble, key)))
+        if (entry.doEncrypt &&
+            (!ScrambleText(entry.key, scramble, key) || !ScrambleText(entry.value, scramble, key)))
             return false;
     }
     formData = std::move(result);
@@ -103,15 +104,17 @@ struct FormDataEncryption::Process : std::enable_shared_from_this<FormDataEncryp
         }
         std::weak_ptr<Process> weak = weak_from_this();
         std::string* target = &text;
-        scrambler->encrypt(text, [weak, target](const std::optional<std::string>& result) {
-            const std::shared_ptr<Process> self = weak.lock();
-            if (!self || self->done)
-                return;
-            if (!result || result->empty())
-                return self->Finish(false);
-            *target = *result;
-            self->Next();
-        });
+        scrambler->encrypt(text,
+                           [weak, target](const std::optional<std::string>& result)
+                           {
+                               const std::shared_ptr<Process> self = weak.lock();
+                               if (!self || self->done)
+                                   return;
+                               if (!result || result->empty())
+                                   return self->Finish(false);
+                               *target = *result;
+                               self->Next();
+                           });
         return false;
     }
 
@@ -150,7 +153,8 @@ bool FormDataEncryption::_pIsDone() const
 
 /* AT ONCE */
 
-bool FormDataEncryption::EncryptImmediate(FormData& formData, std::optional<std::string_view> encryptionKeyOverride,
+bool FormDataEncryption::EncryptImmediate(FormData& formData,
+                                          std::optional<std::string_view> encryptionKeyOverride,
                                           std::optional<std::string_view> singleEncryptedEntryKey)
 {
     if (!singleEncryptedEntryKey)
@@ -179,7 +183,8 @@ bool FormDataEncryption::EncryptImmediate(FormData& formData, std::optional<std:
     return true;
 }
 
-bool FormDataEncryption::DecryptImmediate(FormData& formData, std::optional<std::string_view> encryptionKeyOverride,
+bool FormDataEncryption::DecryptImmediate(FormData& formData,
+                                          std::optional<std::string_view> encryptionKeyOverride,
                                           std::optional<std::string_view> singleEncryptedEntryKey)
 {
     if (!singleEncryptedEntryKey)
@@ -196,7 +201,9 @@ bool FormDataEncryption::DecryptImmediate(FormData& formData, std::optional<std:
         return false;
     bool escapesOk = true;
     const bool parsed = QueryStringParser().DeserializePairs(
-        packed, nullptr, [&](int, const std::string& key, const std::optional<std::string>& value) {
+        packed, nullptr,
+        [&](int, const std::string& key, const std::optional<std::string>& value)
+        {
             std::optional<std::string> k = UrlBuilder::UrlDecode(key);
             std::optional<std::string> v = UrlBuilder::UrlDecode(value.value_or(""));
             if (!k || !v)
@@ -207,7 +214,8 @@ bool FormDataEncryption::DecryptImmediate(FormData& formData, std::optional<std:
     if (!parsed || !escapesOk)
     {
         if (parsed)
-            Orvel::LogError(std::string(LOG_TAG) + "DecryptImmediate: a packed field holds a bad \"%\" escape");
+            Orvel::LogError(std::string(LOG_TAG) +
+                            "DecryptImmediate: a packed field holds a bad \"%\" escape");
         return false;
     }
     formData = std::move(result);

@@ -33,7 +33,8 @@ public:
     template <typename RequestT>
     FormDataEncryption(RequestT& request, std::function<void(RequestT& request, bool succeeded)> onComplete)
         : FormDataEncryption(request.formData,
-                             [&request, onComplete = std::move(onComplete)](FormData&, bool succeeded) {
+                             [&request, onComplete = std::move(onComplete)](FormData&, bool succeeded)
+                             {
                                  if (onComplete)
                                      onComplete(request, succeeded);
                              })
@@ -49,12 +50,14 @@ public:
     /// Scrambles the marked fields at once: each key and value, or (with `singleEncryptedEntryKey`) all
     /// of them packed into one new marked field with that key, appended at the end. False (one error
     /// line, list unchanged) when a text cannot be scrambled.
-    static bool EncryptImmediate(FormData& formData, std::optional<std::string_view> encryptionKeyOverride = {},
+    static bool EncryptImmediate(FormData& formData,
+                                 std::optional<std::string_view> encryptionKeyOverride = {},
                                  std::optional<std::string_view> singleEncryptedEntryKey = {});
     /// Undoes EncryptImmediate: each marked key and value, or (with `singleEncryptedEntryKey`) the first
     /// field of that key is removed and its pairs appended as marked fields (nothing happens when there
     /// is no such field). False (one error line, list unchanged) for a text that does not unscramble.
-    static bool DecryptImmediate(FormData& formData, std::optional<std::string_view> encryptionKeyOverride = {},
+    static bool DecryptImmediate(FormData& formData,
+                                 std::optional<std::string_view> encryptionKeyOverride = {},
                                  std::optional<std::string_view> singleEncryptedEntryKey = {});
 
 private:

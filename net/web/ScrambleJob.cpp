@@ -114,8 +114,8 @@ bool ScrambleJob::IsKeyValid(std::string_view key)
     return true;
 }
 
-std::optional<ScrambleJob> ScrambleJob::Start(EDirection direction, std::string_view input, std::string_view key,
-                                              int addend, std::string* error)
+std::optional<ScrambleJob> ScrambleJob::Start(EDirection direction, std::string_view input,
+                                              std::string_view key, int addend, std::string* error)
 {
     if (!IsKeyValid(key))
     {
@@ -144,7 +144,8 @@ std::optional<ScrambleJob> ScrambleJob::Start(EDirection direction, std::string_
         const std::size_t n = job._units.size();
         for (std::size_t k = 0; k < n; ++k)
         {
-            if (static_cast<std::uint64_t>(job._units[n - 1 - k]) + k + static_cast<std::uint64_t>(addend) > 0xFFFF)
+            if (static_cast<std::uint64_t>(job._units[n - 1 - k]) + k + static_cast<std::uint64_t>(addend) >
+                0xFFFF)
             {
                 SetError(error, "a character code plus its position passes FFFF (the text is too long)");
                 return std::nullopt;

@@ -30,8 +30,8 @@ public:
     /// letters, an addend below 1, input that is not UTF-8 (scrambling), a unit whose code plus its
     /// position and the addend passes FFFF (scrambling), or letters that are not the key's or a length no
     /// scrambled text has (unscrambling).
-    static std::optional<ScrambleJob> Start(EDirection direction, std::string_view input, std::string_view key,
-                                            int addend, std::string* error = nullptr);
+    static std::optional<ScrambleJob> Start(EDirection direction, std::string_view input,
+                                            std::string_view key, int addend, std::string* error = nullptr);
 
     /// The number of steps of a pass.
     std::size_t PassLength(int pass) const;
