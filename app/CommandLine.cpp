@@ -35,6 +35,7 @@ const char* CommandLine::Usage()
            "  --scene PATH        the first scene, an asset path (default scenes/boot.json)\n"
            "  --screenshot FILE   save a PNG of a frame and exit (with --at-frame N, default 1)\n"
            "  --at-frame N        the frame for --screenshot\n"
+           "  --frame-times FILE  write each frame's CPU time to FILE and print its percentiles\n"
            "  --window WxH        window size in pixels (default 540x960)\n";
 }
 
@@ -91,12 +92,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
         }
-        else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot")
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
+                 arg == "--frame-times")
         {
             const char* v = value(arg.c_str());
             if (!v)
                 return std::nullopt;
-            (arg == "--data-dir" ? c.dataDir : arg == "--assets" ? c.assetsDir : arg == "--scene" ? c.scene : c.screenshot) = v;
+            (arg == "--data-dir"      ? c.dataDir
+             : arg == "--assets"      ? c.assetsDir
+             : arg == "--scene"       ? c.scene
+             : arg == "--frame-times" ? c.frameTimes
+                                      : c.screenshot) = v;
         }
         else if (arg == "--window")
         {

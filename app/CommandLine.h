@@ -18,6 +18,7 @@ struct CommandLine
     std::string assetsDir;
     std::string scene = "scenes/boot.json";
     std::string screenshot;
+    std::string frameTimes; // a file for each frame's CPU time; empty: none
     int atFrame = -1;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -3,28 +3,25 @@
 
 #include "app/BootServices.h"
 #include "app/CommandLine.h"
+#include "app/FrameTimes.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
 #include "app/AutoplayBot.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UIEventSystem.h"
-#include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/time/Time.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -68,8 +65,6 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Systems in frame order: input and the UI's pointer events first, physics, then audio, rendering, the
-    // UI drawn over the scene and the debug GUI over both.
     std::shared_ptr<Orvel::Window> window;
     if (!headless)
     {
@@ -85,31 +80,16 @@ int main(int argc, char** argv)
         }
     }
     Orvel::ScriptedInput* scripted = nullptr;
+    std::unique_ptr<Orvel::InputBackend> input;
     if (headless || cmd.autoplay)
     {
         auto backend = std::make_unique<Orvel::ScriptedInput>();
         scripted = backend.get();
-        engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));
+        input = std::move(backend);
     }
     else
-        engine.AddSystem(std::make_unique<Orvel::InputSystem>(std::make_unique<Orvel::SdlInput>(window)));
-    engine.AddSystem(std::make_unique<Orvel::UIEventSystem>());
-    engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>());
-    Orvel::AudioEngine::Settings audio;
-    audio.openDevice = !headless;
-    engine.AddSystem(std::make_unique<Orvel::AudioSystem>(audio));
-    if (window)
-    {
-        engine.AddSystem(std::make_unique<Orvel::RenderSystem>(window));
-        engine.AddSystem(std::make_unique<Orvel::UIRenderSystem>(window));
-        engine.AddSystem(std::make_unique<Orvel::GuiSystem>(window));
-    }
-    else
-    {
-        engine.AddSystem(std::make_unique<Orvel::RenderSystem>());
-        engine.AddSystem(std::make_unique<Orvel::UIRenderSystem>());
-        engine.AddSystem(std::make_unique<Orvel::GuiSystem>());
-    }
+        input = std::make_unique<Orvel::SdlInput>(window);
+    Orvel::AddGameSystems(engine, std::move(input), window, !headless);
     if (cmd.autoplay && scripted)
         engine.AddSystem(std::make_unique<AutoplayBot>(*scripted));
 
@@ -126,6 +106,10 @@ int main(int argc, char** argv)
     const float fixedFrame = 1.0f / 60.0f;
     const bool realClock = window && !cmd.fixedDt;
     int frame = 0;
+    const int expectedFrames = cmd.frames >= 0 ? cmd.frames : cmd.seconds >= 0.0 ? static_cast<int>(cmd.seconds * 60.0) + 1 : 36000;
+    std::optional<FrameTimes> frameTimes;
+    if (!cmd.frameTimes.empty())
+        frameTimes.emplace(expectedFrames);
     while (!engine.QuitRequested())
     {
         if (cmd.frames >= 0 && frame >= cmd.frames)
@@ -137,7 +121,11 @@ int main(int argc, char** argv)
             if (auto* render = engine.GetSystem<Orvel::RenderSystem>())
                 if (!render->RequestScreenshot(cmd.screenshot))
                     return 2;
+        if (frameTimes)
+            frameTimes->BeginFrame();
         engine.Step(realClock ? dt : fixedFrame);
+        if (frameTimes)
+            frameTimes->EndFrame();
         ++frame;
         summary.Collect();
         if (!cmd.screenshot.empty() && frame >= cmd.atFrame)
@@ -145,5 +133,11 @@ int main(int argc, char** argv)
     }
     Orvel::Prefs::Save();
     summary.Print(stdout);
+    if (frameTimes)
+    {
+        frameTimes->PrintSummary(stdout);
+        if (!frameTimes->Write(cmd.frameTimes))
+            return 2;
+    }
     return SceneLoadService::_sFailed ? 2 : 0;
 }

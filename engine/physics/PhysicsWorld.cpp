@@ -24,12 +24,21 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <ctime>
 
 namespace Orvel
 {
 namespace
 {
 PhysicsWorld* g_instance = nullptr;
+/// CPU seconds of this thread, for the step's own time.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Rays longer than this are cut to it (Bullet loses precision on longer ones).
 constexpr float kLongestRay = 1.0e6f;
 
@@ -191,6 +200,7 @@ void PhysicsWorld::RegisterScene(Engine& engine)
 
 void PhysicsWorld::OnFrameBegin()
 {
+    _frameStepSeconds = 0.0;
     // A write between frames is a move of game code's own, not motion to draw over the next step
     // (writes made inside a physics step, the usual way to move a body along, come after this).
     for (Rigidbody* body : _bodies)
@@ -629,6 +639,7 @@ bool PhysicsWorld::Simulate(float dt)
         return false;
     }
     _stepping = true;
+    const double started = ThreadSeconds();
     SyncTransforms();
     SnapshotBodies();
     // One step of exactly dt: no sub-steps, no interpolation.
@@ -637,6 +648,7 @@ bool PhysicsWorld::Simulate(float dt)
     _contacts.Gather(*_dispatcher, *_dynamics);
     _contacts.Deliver();
     AdvanceInterpolators();
+    _frameStepSeconds += ThreadSeconds() - started;
     _stepping = false;
     return true;
 }

@@ -100,6 +100,8 @@ public:
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     /// Collider pairs touching after the last step.
     int TouchingPairCount() const { return _contacts.TouchingCount(); }
+    /// CPU seconds (this thread) the current frame's steps have taken, for profilers and benchmarks.
+    double FrameStepSeconds() const { return _frameStepSeconds; }
 
 private:
     friend class Rigidbody;
@@ -168,6 +170,7 @@ private:
     std::vector<Joint*> _joints;
     std::vector<StepInterpolator*> _interpolators;
     std::vector<Collider*> _scratch;
+    double _frameStepSeconds = 0.0;
     std::uint32_t _nextSerial = 1;
     bool _readProjectFile = false;
     bool _autoSimulation = true;
