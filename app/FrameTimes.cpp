@@ -1,5 +1,7 @@
 #include "app/FrameTimes.h"
 
+#include "app/RunSummary.h"
+
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 
@@ -77,14 +79,23 @@ void FrameTimes::EndFrame()
         r.tags |= SCENE_LOAD;
     if (after.state != _before.state)
         r.tags |= STATE_CHANGE;
-    if (after.state == static_cast<int>(GD::eGameState::RETRY) ||
-        (_before.state != after.state && _before.state == static_cast<int>(GD::eGameState::RETRY)))
-        r.tags |= RETRY;
     if (after.newestZone != _before.newestZone && after.newestZone)
         r.tags |= ZONE_SPAWN;
     if (_before.hasGame && after.hasGame && std::abs(after.firstZoneZ - _before.firstZoneZ) > kShift)
         r.tags |= WORLD_SHIFT;
     _records.push_back(r);
+}
+
+void FrameTimes::NoteStates(const std::vector<std::string>& states, std::size_t from)
+{
+    if (_records.empty())
+        return;
+    for (std::size_t i = from; i < states.size(); ++i)
+    {
+        _records.back().tags |= STATE_CHANGE;
+        if (states[i] == "RETRY")
+            _records.back().tags |= RETRY;
+    }
 }
 
 std::string FrameTimes::TagText(const Record& record)
@@ -105,7 +116,7 @@ std::string FrameTimes::TagText(const Record& record)
     if (record.tags & RETRY)
         add("retry");
     if ((record.tags & STATE_CHANGE) && record.state >= 0)
-        add(("state=" + std::to_string(record.state)).c_str());
+        add(("state=" + StateName(static_cast<GD::eGameState>(record.state))).c_str());
     return text.empty() ? "-" : text;
 }
 

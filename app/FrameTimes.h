@@ -21,6 +21,10 @@ public:
     void BeginFrame();
     void EndFrame();
 
+    /// Marks the last frame with the states the run entered in it (states[from] onwards, as the run summary
+    /// records them): a retry passes through RETRY and back within one frame.
+    void NoteStates(const std::vector<std::string>& states, std::size_t from);
+
     /// Writes "frame cpu_us tags" lines; false with one error line when the file cannot be written.
     bool Write(const std::string& path) const;
     /// Prints the distribution line.

@@ -10,6 +10,7 @@
 namespace
 {
 using GD = GameDefines::GlobalDefines;
+} // namespace
 
 std::string StateName(GD::eGameState state)
 {
@@ -18,7 +19,6 @@ std::string StateName(GD::eGameState state)
             return std::string(name);
     return std::to_string(static_cast<int>(state));
 }
-} // namespace
 
 RunSummary::~RunSummary()
 {

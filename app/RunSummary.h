@@ -2,6 +2,8 @@
 // The one line a headless run ends with, for scripts:
 //   kingfall: frames=<n> score=<n> best=<n> level=<n> zones_completed=<n> states=<state,state,...>
 
+#include "game/GlobalDefines.h"
+
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 
@@ -15,6 +17,9 @@ namespace Orvel
 class Engine;
 }
 class GameManager;
+
+/// The name of a game state as the summary prints it ("PLAYING"), or its number when it has none.
+std::string StateName(GameDefines::GlobalDefines::eGameState state);
 
 class RunSummary
 {

@@ -121,6 +121,7 @@ int main(int argc, char** argv)
             if (auto* render = engine.GetSystem<Orvel::RenderSystem>())
                 if (!render->RequestScreenshot(cmd.screenshot))
                     return 2;
+        const std::size_t statesBefore = summary.states.size();
         if (frameTimes)
             frameTimes->BeginFrame();
         engine.Step(realClock ? dt : fixedFrame);
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
             frameTimes->EndFrame();
         ++frame;
         summary.Collect();
+        if (frameTimes)
+            frameTimes->NoteStates(summary.states, statesBefore);
         if (!cmd.screenshot.empty() && frame >= cmd.atFrame)
             break;
     }

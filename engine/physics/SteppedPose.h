@@ -38,8 +38,10 @@ struct SteppedPose
         const glm::vec3 position = glm::mix(fromPosition, toPosition, along);
         const glm::quat rotation = glm::slerp(fromRotation, toRotation, along);
         const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
-        const glm::mat4 stepped = glm::translate(glm::mat4(1.0f), toPosition) * glm::mat4_cast(toRotation);
-        return drawn * glm::inverse(stepped);
+        // The inverse of the stepped pose, a rotation after a translation, without a general inverse.
+        const glm::mat4 toStepped =
+            glm::mat4_cast(glm::conjugate(toRotation)) * glm::translate(glm::mat4(1.0f), -toPosition);
+        return drawn * toStepped;
     }
 
     glm::vec3 fromPosition{0.0f};
