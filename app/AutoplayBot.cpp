@@ -57,12 +57,12 @@ float AutoplayBot::SteerTarget(const glm::vec3& ball) const
         }
     }
     // Obstacles close ahead push the target sideways, past their width.
-    static std::vector<Obstacle*> obstacles;
-    obstacles.clear();
-    scene->FindAll<Obstacle>(obstacles);
     for (int pass = 0; pass < 3; ++pass)
-        for (Obstacle* obstacle : obstacles)
+        for (const auto& entry : _obstacles)
         {
+            const Obstacle* obstacle = entry.Get();
+            if (!obstacle)
+                continue;
             const glm::vec3 p = obstacle->transform().Position();
             const float half = obstacle->transform().LossyScale().x * 0.5f + 1.5f;
             const float ahead = p.z - ball.z;
@@ -70,6 +70,21 @@ float AutoplayBot::SteerTarget(const glm::vec3& ball) const
                 best = p.x + (best >= p.x ? half + 0.5f : -half - 0.5f);
         }
     return std::clamp(best, -13.0f, 13.0f);
+}
+
+void AutoplayBot::RefreshObstacles()
+{
+    // Zones spawn far ahead of the ball, so a list a quarter of a second old still holds every obstacle
+    // it can meet; destroyed ones read as none.
+    constexpr int kRefreshFrames = 15;
+    if (++_obstaclesAge < kRefreshFrames)
+        return;
+    _obstaclesAge = 0;
+    static std::vector<Obstacle*> found;
+    found.clear();
+    if (Orvel::Scene* scene = Orvel::Scene::Current())
+        scene->FindAll<Obstacle>(found);
+    _obstacles.assign(found.begin(), found.end());
 }
 
 float AutoplayBot::AimAngle(const glm::vec3& ball) const
@@ -104,6 +119,7 @@ void AutoplayBot::Steer(GameManager& game)
         Press(kRest);
         return;
     }
+    RefreshObstacles();
     const glm::vec3 ball = player->transform().Position();
     const float perPixel = 1.0f / std::max(0.001f, game._pCameraMovementCoef()) + game._pScreenMoveDeltaToWorldCord();
     float pixels = (SteerTarget(ball) - ball.x) / std::max(1e-4f, perPixel);

@@ -7,9 +7,14 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/EngineSystem.h"
 
+#include "engine/scene/Object.h"
+
 #include <glm/glm.hpp>
 
+#include <vector>
+
 class GameManager;
+class Obstacle;
 
 class AutoplayBot final : public Orvel::EngineSystem
 {
@@ -36,6 +41,8 @@ private:
     void PressButton(const char* path);
     /// The x the player ball should steer to: the nearest pickup ahead, nudged away from obstacles.
     float SteerTarget(const glm::vec3& ball) const;
+    /// Looks the obstacles up again every so many frames (a search of the whole scene), not every frame.
+    void RefreshObstacles();
     /// Degrees to turn the aim so that it points at the nearest king ahead (0 when none).
     float AimAngle(const glm::vec3& ball) const;
 
@@ -46,4 +53,6 @@ private:
     int _stateFrames = 0;
     int _lastState = -1;
     int _aimFrames = 0;
+    std::vector<Orvel::Ref<Obstacle>> _obstacles;
+    int _obstaclesAge = 1 << 20;
 };

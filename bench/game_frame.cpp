@@ -6,7 +6,8 @@
 // BM_GameFrame runs headless; BM_GameRenderFrame draws each frame into a window (540x960 and 1280x720)
 // under the private X server's software rasteriser (Mesa), or the display in $DISPLAY.
 //
-// Each run is one pass over the phase (manual time: the phase's total wall time). Counters:
+// Each run is one pass over the phase (manual time: the phase's total wall time); KF_BENCH_FRAMES=N stops
+// it after N frames (a smoke run). Counters:
 //   frames          frames in the phase
 //   frame_us        mean CPU time of a frame (this thread)
 //   frame_max_us    the longest frame's CPU time
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -47,6 +49,14 @@ namespace
 {
 using GD = GameDefines::GlobalDefines;
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// The most frames a phase runs: the whole phase, or fewer in a smoke run (KF_BENCH_FRAMES=N).
+long FrameLimit()
+{
+    const char* limit = std::getenv("KF_BENCH_FRAMES");
+    const long n = limit ? std::strtol(limit, nullptr, 10) : 0;
+    return n > 0 ? n : 60L * 120L;
+}
 
 double ThreadSeconds()
 {
@@ -108,7 +118,8 @@ void RunLaunchPhase(benchmark::State& state, int balls, const std::shared_ptr<Or
             const auto wallStart = std::chrono::steady_clock::now();
             const long newsBefore = KfBench::HeapAllocations();
             const long mallocsBefore = KfBench::MallocAllocations();
-            while (InLaunchPhase(*game) && frames < 60 * 120)
+            const long limit = FrameLimit();
+            while (InLaunchPhase(*game) && frames < limit)
             {
                 const double before = ThreadSeconds();
                 engine.Step(kFrame);

@@ -37,11 +37,12 @@ struct SteppedPose
     {
         const glm::vec3 position = glm::mix(fromPosition, toPosition, along);
         const glm::quat rotation = glm::slerp(fromRotation, toRotation, along);
-        const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
-        // The inverse of the stepped pose, a rotation after a translation, without a general inverse.
-        const glm::mat4 toStepped =
-            glm::mat4_cast(glm::conjugate(toRotation)) * glm::translate(glm::mat4(1.0f), -toPosition);
-        return drawn * toStepped;
+        // drawn × stepped⁻¹ is the turn from the stepped rotation to the drawn one, about the stepped
+        // position, followed by the shift between the two positions.
+        const glm::quat turn = rotation * glm::conjugate(toRotation);
+        glm::mat4 correction = glm::mat4_cast(turn);
+        correction[3] = glm::vec4(position - turn * toPosition, 1.0f);
+        return correction;
     }
 
     glm::vec3 fromPosition{0.0f};
