@@ -106,7 +106,9 @@ int main(int argc, char** argv)
     const float fixedFrame = 1.0f / 60.0f;
     const bool realClock = window && !cmd.fixedDt;
     int frame = 0;
-    const int expectedFrames = cmd.frames >= 0 ? cmd.frames : cmd.seconds >= 0.0 ? static_cast<int>(cmd.seconds * 60.0) + 1 : 36000;
+    const int expectedFrames = cmd.frames >= 0      ? cmd.frames
+                               : cmd.seconds >= 0.0 ? static_cast<int>(cmd.seconds * 60.0) + 1
+                                                    : 36000;
     std::optional<FrameTimes> frameTimes;
     if (!cmd.frameTimes.empty())
         frameTimes.emplace(expectedFrames);
