@@ -53,10 +53,10 @@ std::deque<AnalyticsFacade::QueuedCustomEventData>& AnalyticsFacade::Queue()
     return queue;
 }
 
-void AnalyticsFacade::ClearQueue()
+void AnalyticsFacade::ClearQueue(bool keepOnDisk)
 {
     for (const QueuedCustomEventData& event : Queue())
-        if (event._outboxSeq != 0)
+        if (event._outboxSeq != 0 && !keepOnDisk)
             AnalyticsOutbox::Shared().Remove(event._outboxSeq);
     Queue().clear();
     _sReportedOverflow = false;

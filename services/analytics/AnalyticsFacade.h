@@ -73,8 +73,9 @@ public:
     const std::vector<IAnalyticsSystem*>& _pActiveSystems() const { return _activeSystems; }
     const std::vector<IAnalyticsSystem*>& _pMainEventSystems() const { return _mainEventSystemsInt; }
 
-    /// Drops every queued event (tests, and a new engine run).
-    static void ClearQueue();
+    /// Drops every queued event (tests, and a new engine run); with keepOnDisk their copies stay in the
+    /// outbox (as after a crash) for the next start-up to send.
+    static void ClearQueue(bool keepOnDisk = false);
 
     // Hooks, called by the engine only.
     /// Becomes the instance, or destroys its object when another facade is live.
