@@ -66,7 +66,8 @@ TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummary
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Sound'"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Game Scene'"), std::string::npos)
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Analytics'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '04 Game Scene'"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("[SoundManager] There is no sound facade"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;
