@@ -4,7 +4,7 @@
 // file, and long URLs stay short), followed by "_" and the URL's file extension when it has a plain one.
 // Names hold only [A-Za-z0-9_-], so nothing derived from a URL can leave the cache folder.
 
-#include "net/downloads/FormDataEntry.h"
+#include "net/web/FormDataEntry.h"
 
 #include <string>
 #include <vector>

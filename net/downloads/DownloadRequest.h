@@ -17,8 +17,8 @@
 #include "net/downloads/CacheHeaders.h"
 #include "net/downloads/DownloadEnums.h"
 #include "net/downloads/DownloadUpdater.h"
-#include "net/downloads/FormDataEntry.h"
 #include "net/downloads/IWebRequest.h"
+#include "net/web/FormDataEntry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,15 +8,23 @@ namespace KorvaEngine
 {
 
 WebRequestQueue::WebRequestQueue(std::string name)
-    : _name(std::move(name)),
+    : _name(std::move(name)), _actionQueue(_name),
       _isPausedRequests([this](bool paused) { _isPaused = paused; }, [this] { return _isPaused; }, false)
 {
+    _actionQueue._pOnActionStarted().Add([this](int id) { OnStarted(id); });
+    _actionQueue._pOnActionEnded().Add(
+        [this](int id)
+        {
+            Forget(id);
+            _onResponseReceived.Raise(id);
+        });
+    _actionQueue._pOnAllActionsEnded().Add([this] { _onAllResponsesReceived.Raise(); });
 }
 
 WebRequestQueue::~WebRequestQueue()
 {
     // The requests may outlive the queue; they must not call into it afterwards.
-    for (Entry& entry : _entries)
+    for (auto& [id, entry] : _entries)
         entry.request->_pOnResult().Remove(entry.resultHandler);
 }
 
@@ -33,121 +41,106 @@ void WebRequestQueue::SetMaxConcurrentDownloads(int maxConcurrent)
 
 int WebRequestQueue::SendRequest(std::shared_ptr<IWebRequest> request, const GroupId& groupId)
 {
-    return Add(std::move(request), groupId, EPosition::LAST);
+    return Add(std::move(request), groupId, ActionQueue::EActionStart::LAST);
 }
 
 int WebRequestQueue::SendRequestNext(std::shared_ptr<IWebRequest> request, const GroupId& groupId)
 {
-    return Add(std::move(request), groupId, EPosition::NEXT);
+    return Add(std::move(request), groupId, ActionQueue::EActionStart::NEXT);
 }
 
 int WebRequestQueue::SendRequestNow(std::shared_ptr<IWebRequest> request, const GroupId& groupId)
 {
-    return Add(std::move(request), groupId, EPosition::NOW);
+    return Add(std::move(request), groupId, ActionQueue::EActionStart::NOW);
 }
 
-int WebRequestQueue::Add(std::shared_ptr<IWebRequest> request, const GroupId& groupId, EPosition position)
+int WebRequestQueue::Add(std::shared_ptr<IWebRequest> request, const GroupId& groupId,
+                         ActionQueue::EActionStart start)
 {
     if (!request)
     {
         Orvel::LogWarning(std::string(LOG_TAG) + _name + ": no request given");
         return -1;
     }
-    Entry entry;
-    entry.id = _sNextId++;
-    entry.request = request;
-    entry.group = groupId;
-    // Known before the request can start, so an end inside Send is counted.
-    const int id = entry.id;
-    entry.resultHandler = request->_pOnResult().Add([this, id] { End(id, false, true); });
-    auto at = _entries.end();
-    if (position != EPosition::LAST)
-        at = std::find_if(_entries.begin(), _entries.end(),
-                          [](const Entry& e) { return e.state == EState::WAITING; });
-    _entries.insert(at, std::move(entry));
-    _hadRequests = true;
-    if (position == EPosition::NOW)
-        Start(id);
-    return id;
+    IWebRequest* raw = request.get();
+    // The result handler is in place as soon as the id is known, before the request can start, so an end
+    // inside Send is counted.
+    const auto onAdded = [this, &request, &groupId](int id)
+    {
+        Entry& entry = _entries[id];
+        entry.request = request;
+        entry.group = groupId;
+        entry.resultHandler = request->_pOnResult().Add([this, id] { _actionQueue.OnActionComplete(id); });
+    };
+    return _actionQueue.AddAction([raw] { raw->Send(); }, onAdded, true, raw->ToString(), groupId, start);
 }
 
 bool WebRequestQueue::CanStartNextRequest() const
 {
-    return _maxConcurrent < 0 || static_cast<int>(_pRunningCount()) < _maxConcurrent;
+    return _maxConcurrent < 0 || _actionQueue._pActiveCount() < _maxConcurrent;
 }
 
-void WebRequestQueue::Start(int id)
+void WebRequestQueue::OnStarted(int id)
 {
-    Entry* entry = Find(id);
-    if (!entry || entry->state != EState::WAITING)
-        return;
-    entry->state = EState::RUNNING;
-    entry->startedAt = DeviceClock::MonotonicNow();
-    std::shared_ptr<IWebRequest> request = entry->request; // the entry may be gone once Send returns
+    auto it = _entries.find(id);
+    if (it != _entries.end())
+    {
+        it->second.running = true;
+        it->second.startedAt = DeviceClock::MonotonicNow();
+    }
     _onRequestSent.Raise(id);
-    request->Send();
 }
 
-void WebRequestQueue::End(int id, bool abort, bool raise)
+void WebRequestQueue::Forget(int id)
 {
-    Entry* entry = Find(id);
-    if (!entry)
+    auto it = _entries.find(id);
+    if (it == _entries.end())
         return;
-    std::shared_ptr<IWebRequest> request = entry->request;
-    const bool running = entry->state == EState::RUNNING;
-    request->_pOnResult().Remove(entry->resultHandler);
-    _entries.erase(_entries.begin() + (entry - _entries.data()));
-    // This may run inside the request's own result event: it is let go at the next update, not now.
-    _endedRequests.push_back(request);
-    if (abort && running)
-        request->Cancel();
-    if (raise)
-        _onResponseReceived.Raise(id);
-    RaiseAllEndedWhenEmpty();
-}
-
-void WebRequestQueue::RaiseAllEndedWhenEmpty()
-{
-    if (!_entries.empty() || !_hadRequests)
-        return;
-    _hadRequests = false;
-    _onAllResponsesReceived.Raise();
+    it->second.request->_pOnResult().Remove(it->second.resultHandler);
+    _endedRequests.push_back(std::move(it->second.request));
+    _entries.erase(it);
 }
 
 void WebRequestQueue::CancelRequest(int downloadId)
 {
-    End(downloadId, true, true);
+    auto it = _entries.find(downloadId);
+    if (it == _entries.end())
+        return;
+    // Stopped first, so the transfer ends with the request's cancel and not with a late result.
+    std::shared_ptr<IWebRequest> request = it->second.request;
+    request->_pOnResult().Remove(it->second.resultHandler);
+    if (it->second.running)
+        request->Cancel();
+    _actionQueue.CancelAction(downloadId);
 }
 
 void WebRequestQueue::CancelRequests(const GroupId& groupId)
 {
-    if (groupId.empty())
+    if (groupId)
     {
-        std::vector<Entry> dropped;
-        dropped.swap(_entries);
-        _hadRequests = false;
-        for (Entry& entry : dropped)
-        {
-            entry.request->_pOnResult().Remove(entry.resultHandler);
-            if (entry.state == EState::RUNNING)
-                entry.request->Cancel();
-            _endedRequests.push_back(entry.request);
-        }
+        std::vector<int> ids;
+        for (const auto& [id, entry] : _entries)
+            if (entry.group == groupId)
+                ids.push_back(id);
+        for (int id : ids)
+            CancelRequest(id);
         return;
     }
-    std::vector<int> ids;
-    for (const Entry& entry : _entries)
-        if (entry.group == groupId)
-            ids.push_back(entry.id);
-    for (int id : ids)
-        End(id, true, true);
+    std::map<int, Entry> dropped;
+    dropped.swap(_entries);
+    for (auto& [id, entry] : dropped)
+    {
+        entry.request->_pOnResult().Remove(entry.resultHandler);
+        if (entry.running)
+            entry.request->Cancel();
+        _endedRequests.push_back(std::move(entry.request));
+    }
+    _actionQueue.Reset();
 }
 
 bool WebRequestQueue::IsAllResponsesReceived(const GroupId& groupId) const
 {
-    if (groupId.empty())
-        return _entries.empty();
-    return std::none_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.group == groupId; });
+    return _actionQueue.IsAllActionsEnded(groupId);
 }
 
 void WebRequestQueue::Update()
@@ -158,29 +151,23 @@ void WebRequestQueue::Update()
         const auto now = DeviceClock::MonotonicNow();
         const auto limit = std::chrono::duration<float>(_requestTimeoutSecs);
         std::vector<int> late;
-        for (const Entry& entry : _entries)
-            if (entry.state == EState::RUNNING && now - entry.startedAt > limit)
-                late.push_back(entry.id);
+        for (const auto& [id, entry] : _entries)
+            if (entry.running && now - entry.startedAt > limit)
+                late.push_back(id);
         for (int id : late)
         {
-            if (const Entry* entry = Find(id))
-                Orvel::LogWarning(std::string(LOG_TAG) + _name + ": " + entry->request->ToString() +
-                                  " has not ended after " +
-                                  std::to_string(static_cast<int>(_requestTimeoutSecs)) +
-                                  " seconds: cancelled");
-            End(id, true, true);
+            auto it = _entries.find(id);
+            if (it == _entries.end())
+                continue;
+            Orvel::LogWarning(std::string(LOG_TAG) + _name + ": " + it->second.request->ToString() +
+                              " has not ended after " +
+                              std::to_string(static_cast<int>(_requestTimeoutSecs)) + " seconds: cancelled");
+            CancelRequest(id);
         }
     }
     if (_isPaused)
         return;
-    while (CanStartNextRequest())
-    {
-        auto next = std::find_if(_entries.begin(), _entries.end(),
-                                 [](const Entry& e) { return e.state == EState::WAITING; });
-        if (next == _entries.end())
-            return;
-        Start(next->id);
-    }
+    _actionQueue.DoActions([this] { return CanStartNextRequest(); });
 }
 
 void WebRequestQueue::PauseRequests(bool wantPaused, const RequestSource& requester)
@@ -191,20 +178,12 @@ void WebRequestQueue::PauseRequests(bool wantPaused, const RequestSource& reques
 std::size_t WebRequestQueue::_pWaitingCount() const
 {
     return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                                  [](const Entry& e) { return e.state == EState::WAITING; }));
+                                                  [](const auto& item) { return !item.second.running; }));
 }
 
 std::size_t WebRequestQueue::_pRunningCount() const
 {
-    return _entries.size() - _pWaitingCount();
-}
-
-WebRequestQueue::Entry* WebRequestQueue::Find(int id)
-{
-    for (Entry& entry : _entries)
-        if (entry.id == id)
-            return &entry;
-    return nullptr;
+    return static_cast<std::size_t>(_actionQueue._pActiveCount());
 }
 
 } // namespace KorvaEngine

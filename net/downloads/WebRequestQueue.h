@@ -1,16 +1,20 @@
 #pragma once
 // Runs web requests in order, never more than a set number at a time, with positions (last, next,
 // now), groups that can be cancelled or tested for completion together, and pausing by any number of
-// requesters. The queue keeps each request alive until it has ended. A running request that has not
-// ended after `_requestTimeoutSecs` is cancelled, so one lost request cannot block the queue. Main thread
-// only; the events may be subscribed from any thread.
+// requesters. Each request is one asynchronous action of an action queue, which ends when the request
+// reports its result. The queue keeps each request alive until it has ended. A running request that has
+// not ended after `_requestTimeoutSecs` is cancelled, so one lost request cannot block the queue. Main
+// thread only; the events may be subscribed from any thread.
 
+#include "core/action_queue/ActionQueue.h"
 #include "core/events/BooleanStateRequests.h"
 #include "engine/core/Event.h"
 #include "net/downloads/IWebRequest.h"
 #include "net/io/DeviceClock.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,15 +27,8 @@ public:
     static constexpr const char* LOG_TAG = "[WebRequestQueue] ";
     static constexpr float DEFAULT_REQUEST_TIMEOUT_SECS = 600.0f;
 
-    enum class EPosition
-    {
-        LAST,
-        NEXT,
-        NOW,
-    };
-
-    /// A group of requests; the empty text is no group.
-    using GroupId = std::string;
+    /// A group of requests (any key); none is no group.
+    using GroupId = std::optional<ActionGroupKey>;
 
     explicit WebRequestQueue(std::string name);
     ~WebRequestQueue();
@@ -86,46 +83,35 @@ public:
     Orvel::Event<>& _pOnAllResponsesReceived() { return _onAllResponsesReceived; }
 
 private:
-    enum class EState
-    {
-        WAITING,
-        RUNNING,
-    };
-
     struct Entry
     {
-        int id = -1;
         std::shared_ptr<IWebRequest> request;
         GroupId group;
-        EState state = EState::WAITING;
         Orvel::EventId resultHandler = 0;
+        bool running = false;
         DeviceClock::MonotonicTime startedAt{};
     };
 
-    int Add(std::shared_ptr<IWebRequest> request, const GroupId& groupId, EPosition position);
+    int Add(std::shared_ptr<IWebRequest> request, const GroupId& groupId, ActionQueue::EActionStart start);
     bool CanStartNextRequest() const;
-    void Start(int id);
-    /// Removes the entry (stopping it when it runs and `abort`); raises the ended event when `raise`.
-    void End(int id, bool abort, bool raise);
-    Entry* Find(int id);
-    void RaiseAllEndedWhenEmpty();
+    void OnStarted(int id);
+    /// Forgets the entry: its result handler is removed and the request kept until the next update.
+    void Forget(int id);
 
     std::string _name;
     int _maxConcurrent = 1;
     float _requestTimeoutSecs = DEFAULT_REQUEST_TIMEOUT_SECS;
     bool _isPaused = false;
+    ActionQueue _actionQueue;
     BooleanStateRequests _isPausedRequests;
-    std::vector<Entry> _entries;
-    /// Requests that ended since the last update, kept alive until then.
+    std::map<int, Entry> _entries;
+    /// Requests that ended since the last update, kept alive until then: a request may end inside its own
+    /// result event.
     std::vector<std::shared_ptr<IWebRequest>> _endedRequests;
-    /// Set while the all-ended event may still be due.
-    bool _hadRequests = false;
 
     Orvel::Event<int> _onRequestSent;
     Orvel::Event<int> _onResponseReceived;
     Orvel::Event<> _onAllResponsesReceived;
-
-    static inline int _sNextId = 0;
 };
 
 } // namespace KorvaEngine

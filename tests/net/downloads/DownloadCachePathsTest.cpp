@@ -62,14 +62,14 @@ TEST(DownloadCachePathsTest, FormDataAndMethodTakePartInTheName)
     { return DownloadCachePaths::FileName(!form.empty(), url, form); };
     const std::set<std::string> names = {
         name({}),
-        name({{"a", "1"}}),
-        name({{"a", "2"}}),
-        name({{"a", "1"}, {"b", "2"}}),
-        name({{"a", "1&b=2"}}), // the same text when joined naively
-        name({{"a=1", ""}}),
+        name({{"a", "1", false}}),
+        name({{"a", "2", false}}),
+        name({{"a", "1", false}, {"b", "2", false}}),
+        name({{"a", "1&b=2", false}}), // the same text when joined naively
+        name({{"a=1", "", false}}),
     };
     EXPECT_EQ(names.size(), 6u);
-    EXPECT_EQ(name({{"a", "1"}}), name({{"a", "1"}}));
+    EXPECT_EQ(name({{"a", "1", false}}), name({{"a", "1", false}}));
     EXPECT_EQ(DownloadCachePaths::FileName(false, url + "?a=b", {}).size(), 32u);
 }
 
@@ -91,7 +91,7 @@ TEST(DownloadRequestFormTest, UrlWithFormDataAndParsedStatusLines)
 {
     DownloadRequest request;
     request.requestUrl("https://api.example.org/s");
-    request.formData = {{"a", "1"}, {"b", "2"}};
+    request.formData = {{"a", "1", false}, {"b", "2", false}};
     EXPECT_EQ(request._pRequestURLWithFormData(), "https://api.example.org/s?a=1&b=2");
     EXPECT_EQ(request.FindFormData("b"), "2");
     EXPECT_EQ(request.FindFormData("c", "none"), "none");

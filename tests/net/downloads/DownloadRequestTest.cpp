@@ -223,7 +223,7 @@ TEST_F(DownloadRequestTest, FormPostsAreCachedPerForm)
     const auto post = [&](const char* level)
     {
         auto request = Make("/form");
-        request->formData = {{"level", level}};
+        request->formData = {{"level", level, false}};
         const Outcome outcome = Run(*request);
         EXPECT_EQ(outcome.successes, 1);
         return request->_pResponseString().value_or("");
