@@ -167,6 +167,198 @@ void SimpleMathExpression::Compile()
         }
         _program.push_back(in);
     }
+    // Walk the stack depth as EvaluateForX would see it (each name pushing x).
+    int depth = 0;
+    bool plain = true;
+    for (const Instruction& in : _program)
+    {
+        const int needs = Arity(in._op);
+        if (in._op == EOp::NAMED && !in._isX)
+            plain = false;
+        if (depth < needs)
+            plain = false;
+        depth += needs == 0 ? 1 : 1 - needs;
+        _maxDepth = std::max(_maxDepth, depth);
+    }
+    _isPlainForX = plain && depth == 1;
+    if (!_isPlainForX)
+        return;
+    for (std::size_t i = 0; i < _program.size(); ++i)
+    {
+        const Instruction& in = _program[i];
+        const bool push = in._op == EOp::VALUE || in._op == EOp::NAMED;
+        const EOp next = i + 1 < _program.size() ? _program[i + 1]._op : EOp::VALUE;
+        const int fused = next == EOp::ADD   ? 0
+                          : next == EOp::SUB ? 1
+                          : next == EOp::MUL ? 2
+                          : next == EOp::DIV ? 3
+                          : next == EOp::POW ? 4
+                                             : -1;
+        if (push && fused >= 0)
+        {
+            const int first = static_cast<int>(in._op == EOp::VALUE ? EFastOp::ADD_VALUE : EFastOp::ADD_X);
+            _fastProgram.push_back({static_cast<EFastOp>(first + fused), in._value});
+            ++i;
+        }
+        else if (push)
+            _fastProgram.push_back({in._op == EOp::VALUE ? EFastOp::PUSH_VALUE : EFastOp::PUSH_X, in._value});
+        else
+            _fastProgram.push_back({FastOpOf(in._op), 0.0f});
+    }
+}
+
+SimpleMathExpression::EFastOp SimpleMathExpression::FastOpOf(EOp op)
+{
+    // Indexed by the operation from ADD to SIGN (the table must cover each of them).
+    static_assert(static_cast<int>(EFastOp::SIGN) - static_cast<int>(EFastOp::ADD) ==
+                  static_cast<int>(EOp::SIGN) - static_cast<int>(EOp::ADD));
+    static constexpr EFastOp table[] = {
+        EFastOp::ADD, EFastOp::SUB,   EFastOp::MUL,  EFastOp::DIV,  EFastOp::POW, EFastOp::NEG, EFastOp::MIN,
+        EFastOp::MAX, EFastOp::ATAN2, EFastOp::ABS,  EFastOp::SQRT, EFastOp::INT, EFastOp::SIN, EFastOp::COS,
+        EFastOp::TAN, EFastOp::ASIN,  EFastOp::ACOS, EFastOp::ATAN, EFastOp::SIGN};
+    return table[static_cast<int>(op) - static_cast<int>(EOp::ADD)];
+}
+
+int SimpleMathExpression::Arity(EOp op)
+{
+    switch (op)
+    {
+    case EOp::VALUE:
+    case EOp::NAMED:
+        return 0;
+    case EOp::ADD:
+    case EOp::SUB:
+    case EOp::MUL:
+    case EOp::DIV:
+    case EOp::POW:
+    case EOp::MIN:
+    case EOp::MAX:
+    case EOp::ATAN2:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+float SimpleMathExpression::RunPlainForX(float x) const
+{
+    constexpr int LOCAL_CAPACITY = 64;
+    float local[LOCAL_CAPACITY];
+    float* s = local;
+    if (_maxDepth > LOCAL_CAPACITY)
+    {
+        _longStack.resize(static_cast<std::size_t>(_maxDepth));
+        s = _longStack.data();
+    }
+    float* top = s; // one past the top value
+    for (const FastInstruction& in : _fastProgram)
+    {
+        switch (in._kind)
+        {
+        case EFastOp::PUSH_VALUE:
+            *top++ = in._value;
+            break;
+        case EFastOp::PUSH_X:
+            *top++ = x;
+            break;
+        case EFastOp::ADD_VALUE:
+            top[-1] = top[-1] + in._value;
+            break;
+        case EFastOp::SUB_VALUE:
+            top[-1] = top[-1] - in._value;
+            break;
+        case EFastOp::MUL_VALUE:
+            top[-1] = top[-1] * in._value;
+            break;
+        case EFastOp::DIV_VALUE:
+            top[-1] = top[-1] / in._value;
+            break;
+        case EFastOp::POW_VALUE:
+            top[-1] = std::pow(top[-1], in._value);
+            break;
+        case EFastOp::ADD_X:
+            top[-1] = top[-1] + x;
+            break;
+        case EFastOp::SUB_X:
+            top[-1] = top[-1] - x;
+            break;
+        case EFastOp::MUL_X:
+            top[-1] = top[-1] * x;
+            break;
+        case EFastOp::DIV_X:
+            top[-1] = top[-1] / x;
+            break;
+        case EFastOp::POW_X:
+            top[-1] = std::pow(top[-1], x);
+            break;
+        case EFastOp::ADD:
+            top[-2] = top[-2] + top[-1];
+            --top;
+            break;
+        case EFastOp::SUB:
+            top[-2] = top[-2] - top[-1];
+            --top;
+            break;
+        case EFastOp::MUL:
+            top[-2] = top[-2] * top[-1];
+            --top;
+            break;
+        case EFastOp::DIV:
+            top[-2] = top[-2] / top[-1];
+            --top;
+            break;
+        case EFastOp::POW:
+            top[-2] = std::pow(top[-2], top[-1]);
+            --top;
+            break;
+        case EFastOp::MIN:
+            top[-2] = top[-2] < top[-1] ? top[-2] : top[-1];
+            --top;
+            break;
+        case EFastOp::MAX:
+            top[-2] = top[-2] > top[-1] ? top[-2] : top[-1];
+            --top;
+            break;
+        case EFastOp::ATAN2:
+            top[-2] = std::atan2(top[-2], top[-1]);
+            --top;
+            break;
+        case EFastOp::NEG:
+            top[-1] = -top[-1];
+            break;
+        case EFastOp::ABS:
+            top[-1] = std::fabs(top[-1]);
+            break;
+        case EFastOp::SQRT:
+            top[-1] = std::sqrt(top[-1]);
+            break;
+        case EFastOp::INT:
+            top[-1] = std::trunc(top[-1]);
+            break;
+        case EFastOp::SIN:
+            top[-1] = std::sin(top[-1]);
+            break;
+        case EFastOp::COS:
+            top[-1] = std::cos(top[-1]);
+            break;
+        case EFastOp::TAN:
+            top[-1] = std::tan(top[-1]);
+            break;
+        case EFastOp::ASIN:
+            top[-1] = std::asin(top[-1]);
+            break;
+        case EFastOp::ACOS:
+            top[-1] = std::acos(top[-1]);
+            break;
+        case EFastOp::ATAN:
+            top[-1] = std::atan(top[-1]);
+            break;
+        case EFastOp::SIGN:
+            top[-1] = top[-1] >= 0.0f ? 1.0f : -1.0f;
+            break;
+        }
+    }
+    return s[0];
 }
 
 /* EVALUATION */
@@ -364,6 +556,8 @@ float SimpleMathExpression::Evaluate(const DNamedTokenHandler& namedTokenHandler
 
 float SimpleMathExpression::EvaluateForX(float x) const
 {
+    if (_isPlainForX)
+        return RunPlainForX(x);
     auto named = [x](const Instruction& in, float* s, int& top, int capacity, Outcome& out)
     {
         if (!in._isX)

@@ -154,6 +154,49 @@ private:
         std::uint32_t _token = 0;
     };
 
+    // The unchecked program of EvaluateForX: a push of a number or x directly followed by + - * / or ^
+    // becomes one step that applies the operator with that value on the right.
+    enum class EFastOp : std::uint8_t
+    {
+        PUSH_VALUE,
+        PUSH_X,
+        ADD_VALUE,
+        SUB_VALUE,
+        MUL_VALUE,
+        DIV_VALUE,
+        POW_VALUE,
+        ADD_X,
+        SUB_X,
+        MUL_X,
+        DIV_X,
+        POW_X,
+        ADD,
+        SUB,
+        MUL,
+        DIV,
+        POW,
+        MIN,
+        MAX,
+        ATAN2,
+        NEG,
+        ABS,
+        SQRT,
+        INT,
+        SIN,
+        COS,
+        TAN,
+        ASIN,
+        ACOS,
+        ATAN,
+        SIGN,
+    };
+
+    struct FastInstruction
+    {
+        EFastOp _kind = EFastOp::PUSH_VALUE;
+        float _value = 0.0f;
+    };
+
     enum class EFailure
     {
         NONE,
@@ -174,7 +217,13 @@ private:
 
     void Build();
     void Compile();
+    /// How many values the operation takes from the stack (0 for pushes).
+    static int Arity(EOp op);
+    static EFastOp FastOpOf(EOp op);
+
     template <typename Named> Outcome Run(Named& named) const;
+    /// EvaluateForX for a program that only names x and whose stack use is known to fit: no checks.
+    float RunPlainForX(float x) const;
     Outcome RunWithHandler(const DNamedTokenHandler& handler) const;
     std::string FailureMessage(const Outcome& outcome) const;
 
@@ -184,6 +233,10 @@ private:
     // Names the text used as variables (not as functions): they always go to the handler.
     std::vector<bool> _isVariableToken;
     std::vector<Instruction> _program;
+    // Every name is x and the values each token needs are always there: EvaluateForX runs unchecked.
+    bool _isPlainForX = false;
+    std::vector<FastInstruction> _fastProgram;
+    int _maxDepth = 0;
     // The stack of a long expression (short ones use a buffer on the call stack).
     mutable std::vector<float> _longStack;
     mutable std::string _cachedOpStr;

@@ -288,3 +288,40 @@ TEST(SimpleMathExpressionTest, OperatorTableLookups)
 }
 
 } // namespace
+
+namespace
+{
+// EvaluateForX runs a shortened program when every name is x; it must give what the general evaluation
+// with a handler binding x gives, bit for bit.
+TEST(SimpleMathExpressionTest, EvaluateForXAgreesWithTheGeneralEvaluation)
+{
+    const char* texts[] = {"x*-x+3*x-1",
+                           "2^x^2",
+                           "x/2/x-x^0.5",
+                           "max(x,1)-min(2,x)*atan2(x,3)",
+                           "-x^3+abs(x-4)*sqrt(x)",
+                           "int(x*1.5)+sign(x-1)",
+                           "sin(x)*cos(x)/tan(x+1)",
+                           "asin(x/10)+acos(x/10)+atan(x)",
+                           "((x))",
+                           "x-x-x-x",
+                           "1-2/x^2*x+x"};
+    for (const char* text : texts)
+    {
+        const SimpleMathExpression e(text, SimpleMathParser::ALGEBRA);
+        for (const float x : {-2.5f, -1.0f, 0.0f, 0.5f, 3.0f, 7.25f})
+        {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(x));
+            const float general = e.Evaluate(
+                [x](const std::string& name, SimpleMathExpression::IValueStack& stack) {
+                    return name == "x" && stack.PushValues({&x, 1});
+                });
+            const float fast = e.EvaluateForX(x);
+            if (std::isnan(general))
+                EXPECT_TRUE(std::isnan(fast));
+            else
+                EXPECT_EQ(fast, general);
+        }
+    }
+}
+} // namespace
