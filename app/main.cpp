@@ -1,26 +1,26 @@
 // kingfall: the game's executable. Parses the command line, starts the engine (windowed or headless),
 // loads the first scene and runs the main loop until a limit is reached or the window closes.
 
-#include "app/BootServices.h"
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
-#include "app/AutoplayBot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/ProductIdentity.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Prefs.h"
-#include "engine/runtime/Engine.h"
-#include "engine/time/Time.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +48,12 @@ int main(int argc, char** argv)
                              "self-playing demo without a window\n");
         return 1;
     }
+
+    Orvel::ProductIdentity identity;
+    identity.dataFolderName = "kingfall";
+    identity.userAgent = "kingfall/0.1";
+    identity.windowTitle = "Kingfall";
+    Orvel::ProductIdentity::Configure(identity);
 
     Orvel::Paths::Settings paths;
     paths.persistentData = cmd.dataDir;
@@ -118,7 +124,7 @@ int main(int argc, char** argv)
     if (!engine.scene().LoadFile(cmd.scene))
     {
         std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n", cmd.scene.c_str());
-        return 2;
+        return Orvel::Engine::EXIT_LOAD_FAILED;
     }
 
     // Headless runs and --fixed-dt advance exactly 1/60 s a frame; a window runs on the real clock, paced
@@ -145,5 +151,6 @@ int main(int argc, char** argv)
     }
     Orvel::Prefs::Save();
     summary.Print(stdout);
-    return SceneLoadService::_sFailed ? 2 : 0;
+    // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
+    return engine.ExitCode();
 }

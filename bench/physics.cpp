@@ -9,7 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Engine.h"
 
-#include "bench/support/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +108,7 @@ void BM_PhysicsStep(benchmark::State& state)
         for (int i = 0; i < 10; ++i)
             engine.Step(0.02f);
         const long before =
-            KfBench::HeapAllocations() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
+            KfTest::HeapAllocations() + static_cast<long>(Orvel::BulletMemory::SystemAllocations());
         long steps = 0;
         for (auto _ : state)
         {
@@ -116,7 +116,7 @@ void BM_PhysicsStep(benchmark::State& state)
             ++steps;
         }
         state.counters["allocs/step"] = benchmark::Counter(
-            static_cast<double>(KfBench::HeapAllocations() +
+            static_cast<double>(KfTest::HeapAllocations() +
                                 static_cast<long>(Orvel::BulletMemory::SystemAllocations()) - before) /
             static_cast<double>(steps));
         state.counters["awake"] = AwakeBodies(engine.scene());

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr const char* LOG_TAG = "[ProgressManager] ";
 using GD = GameDefines::GlobalDefines;
 } // namespace
 

@@ -17,6 +17,8 @@ class ProgressManager : public Orvel::Behaviour
 {
     ORVEL_REFLECT(ProgressManager)
 public:
+    static constexpr const char* LOG_TAG = "[ProgressManager] ";
+
     /// Rebuilds the bar under the container for level _currentLevel.
     void SetupUI();
     /// Asks the next frame to show this level and zone (the zone being entered).

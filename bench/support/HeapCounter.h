@@ -1,11 +1,10 @@
 #pragma once
-// Counts heap allocations: every benchmark program links a replaced global operator new that counts
-// each call, so a benchmark can report how many allocations its timed work made.
+// The heap counter under the name older benchmarks include; the counter itself is
+// tests/support/HeapCounter.h.
 
-#include <cstdint>
+#include "tests/support/HeapCounter.h"
 
 namespace KfBench
 {
-/// Heap allocations made through operator new since the program started.
-std::int64_t HeapAllocations();
+using KfTest::HeapAllocations;
 } // namespace KfBench

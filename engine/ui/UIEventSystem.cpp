@@ -15,7 +15,7 @@ namespace Orvel
 {
 namespace
 {
-UIEventSystem* g_current = nullptr;
+UIEventSystem* g_currentEventSystem = nullptr;
 
 void Call(UIPointerHandler& h, std::uint32_t bit, PointerEventData& data)
 {
@@ -58,18 +58,18 @@ UIEventSystem::UIEventSystem() : UIEventSystem(std::make_unique<InputPointerSour
 
 UIEventSystem::UIEventSystem(std::unique_ptr<PointerSource> source) : _source(std::move(source))
 {
-    g_current = this;
+    g_currentEventSystem = this;
 }
 
 UIEventSystem::~UIEventSystem()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentEventSystem == this)
+        g_currentEventSystem = nullptr;
 }
 
 UIEventSystem* UIEventSystem::Current()
 {
-    return g_current;
+    return g_currentEventSystem;
 }
 
 void UIEventSystem::SetPointerSource(std::unique_ptr<PointerSource> source)

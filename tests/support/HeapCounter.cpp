@@ -1,59 +1,81 @@
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/HeapCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace
 {
-thread_local std::uint64_t t_allocations = 0;
+std::atomic<std::int64_t> g_allocations{0};
+thread_local std::int64_t t_allocations = 0;
 
-void* Allocate(std::size_t size)
+void Count()
 {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
+void* Allocate(std::size_t size) noexcept
 {
-    ++t_allocations;
+    Count();
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
+{
+    Count();
     const auto a = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded))
-        return p;
-    throw std::bad_alloc();
+    return std::aligned_alloc(a, rounded == 0 ? a : rounded);
+}
+
+void* OrThrow(void* p)
+{
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
 }
 } // namespace
 
-std::uint64_t AudioTest::AllocationsOnThisThread()
+std::int64_t KfTest::HeapAllocations()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+std::int64_t KfTest::HeapAllocationsOnThisThread()
 {
     return t_allocations;
 }
 
 void* operator new(std::size_t size)
 {
-    return Allocate(size);
+    return OrThrow(Allocate(size));
 }
 void* operator new[](std::size_t size)
 {
-    return Allocate(size);
+    return OrThrow(Allocate(size));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    ++t_allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    return Allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    ++t_allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    return Allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return AllocateAligned(size, alignment);
+    return OrThrow(AllocateAligned(size, alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return OrThrow(AllocateAligned(size, alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
     return AllocateAligned(size, alignment);
 }
@@ -95,6 +117,14 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept
     std::free(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
