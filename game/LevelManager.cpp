@@ -10,6 +10,8 @@
 #include "game/Zone.h"
 #include "game/ZoneManager.h"
 
+#include "startup/JsonLoader.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -65,6 +68,7 @@ void LevelManager::OnCreated()
     else
         Orvel::LogWarning(std::string(LOG_TAG) + "no game manager: zones will not advance");
 
+    ApplyColourTable();
     if (ProgressManager* progress = ProgressBar())
         progress->SetupUI();
 
@@ -73,6 +77,42 @@ void LevelManager::OnCreated()
     _ballScratch.reserve(GameManager::BALL_POOL_SIZE + 1);
     _activeZoneObjects.reserve(MAX_ACTIVE_ZONES + 1);
     _activeBuildings.reserve(MAX_ACTIVE_BUILDINGS + 1);
+}
+
+void LevelManager::ApplyColourTable()
+{
+    const nlohmann::json* table = JsonLoader::data(LEVEL_COLOURS_TABLE);
+    if (!table)
+        return;
+    const auto colours = table->find("colours");
+    std::vector<glm::vec4> read;
+    if (colours != table->end() && colours->is_array())
+    {
+        for (const nlohmann::json& entry : *colours)
+        {
+            if (!entry.is_array() || entry.size() < 3 || entry.size() > 4)
+                break;
+            glm::vec4 colour(1.0f);
+            bool ok = true;
+            for (std::size_t i = 0; i < entry.size() && ok; ++i)
+            {
+                ok = entry[i].is_number() && std::isfinite(entry[i].get<double>());
+                if (ok)
+                    colour[static_cast<int>(i)] = entry[i].get<float>();
+            }
+            if (!ok)
+                break;
+            read.push_back(colour);
+        }
+    }
+    if (read.empty() || read.size() != colours->size()) // read holds entries only when colours is an array
+    {
+        Orvel::LogWarning(
+            std::string(LOG_TAG) + "The table '" + LEVEL_COLOURS_TABLE +
+            "' needs \"colours\": a list of [r, g, b] or [r, g, b, a]; the scene's colours are kept");
+        return;
+    }
+    _levelColours = std::move(read);
 }
 
 void LevelManager::OnDestroyed()
@@ -203,9 +243,14 @@ void LevelManager::RebuildProgressBar()
 
 void LevelManager::DestroyAll(ObjectList& objects)
 {
+    // Deactivated at once: the destroy takes effect at the end of the frame, and until then the old
+    // colliders would still take part in the physics steps and knock the new zones' targets loose.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (Orvel::GameObject* object = it->Get())
+        {
+            object->SetActive(false);
             object->scene().Destroy(object);
+        }
     objects.clear();
 }
 

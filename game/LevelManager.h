@@ -124,7 +124,13 @@ public:
     void OnPhysicsStep() override;
     void OnDestroyed() override;
 
+    /// The configuration table whose "colours" ([r, g, b] or [r, g, b, a] each) replace the scene's level
+    /// colours when it is loaded.
+    static constexpr const char* LEVEL_COLOURS_TABLE = "config/level_colours";
+
 private:
+    /// Takes the level colours from the configuration table when it is loaded and well formed.
+    void ApplyColourTable();
     /// Moves the spawn cursor to the next zone, wrapping to the next level (levels without zones are
     /// passed over) and from the last level to the first; returns whether the level changed.
     bool AdvanceCursor();
