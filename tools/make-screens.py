@@ -168,7 +168,7 @@ def results():
             result_ball(3, "REMAINING", [0.6, 0.9, 0.6, 1], -115, -150),
             result_ball(4, "ACCURACY", [1, 0.6, 0.5, 1], 115, -150),
         ]),
-        {"name": "Button Holder", "components": [rect(pos=(0, -370), size=(480, 80)),
+        {"name": "Button Holder", "components": [rect(pos=(0, -330), size=(480, 80)),
             {"type": "PanelMover", "_homeButton": p + "Button Holder/Home",
              "_continueButton": p + "Button Holder/Continue"}],
          "children": [
