@@ -7,6 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIPoint.h"
 #include "engine/ui/UIRect.h"
 #include "game/ProgressManager.h"
 #include "game/ScreenLayer_Countdown.h"
@@ -274,5 +275,56 @@ TEST_F(GameScreensFlowTest, TheFirstZoneCompletionAfterTheStartOrAFinishedLevelG
     EXPECT_TRUE(progress->_pFirstUpdate());
     EXPECT_FALSE(complete(level + 1, 1)) << "the first zone completion after a finished level";
     EXPECT_TRUE(complete(level + 1, 2));
+}
+} // namespace
+
+namespace
+{
+class GameScreensLayoutTest : public GameScreensFlowTest
+{
+protected:
+    /// The texts and buttons of a screen that lie partly off the 540x960 screen.
+    std::vector<std::string> CutByTheEdge(ScreenBase& screen)
+    {
+        std::vector<std::string> cut;
+        std::vector<Orvel::UIRect*> rects;
+        screen.gameObject().GetComponentsInChildren<Orvel::UIRect>(rects);
+        for (Orvel::UIRect* rect : rects)
+        {
+            Orvel::GameObject& object = rect->gameObject();
+            const bool shown = object.GetComponent<Orvel::Text>() || object.GetComponent<Orvel::Button>();
+            // The ball-count label follows the player ball wherever it goes.
+            if (!shown || object.GetComponentInParent<Orvel::UIRect>() == nullptr ||
+                object.Name() == "Count" || object.Name() == "Ball Count")
+                continue;
+            const Orvel::UIBounds r = Orvel::UIPoint::ScreenRect(*rect);
+            if (r.xMin() < -0.5f || r.yMin() < -0.5f || r.xMax() > 540.5f || r.yMax() > 960.5f)
+                cut.push_back(object.Name());
+        }
+        return cut;
+    }
+};
+
+TEST_F(GameScreensLayoutTest, NothingIsCutByThePhoneScreensEdge)
+{
+    RunFor(0.5f, kFrame);
+    EXPECT_EQ(CutByTheEdge(*hud()), std::vector<std::string>{});
+    for (ScreenBase* layer : std::initializer_list<ScreenBase*>{
+             ScreenLayer_Countdown::_pInstance(), ScreenLayer_LevelComplete::_pInstance(),
+             ScreenLayer_GameOver::_pInstance(), ScreenLayer_Paused::_pInstance()})
+    {
+        hud()->AddLayer(layer);
+        RunFor(0.5f, kFrame);
+        EXPECT_EQ(CutByTheEdge(*layer), std::vector<std::string>{}) << layer->_pScreenName();
+        hud()->RemoveLayer(layer);
+    }
+    Enter(eGameState::LEVEL_COMPLETE);
+    ScreenLayer_Results* results = ScreenLayer_Results::_pInstance();
+    ASSERT_TRUE(RunUntil([&] { return results->_pIsRevealDone(); }, 10.0f));
+    EXPECT_EQ(CutByTheEdge(*results), std::vector<std::string>{});
+    KfTest::LogCapture log; // "home pressed"
+    ASSERT_TRUE(PressButton(results, "Home"));
+    RunFor(0.5f, kFrame);
+    EXPECT_EQ(CutByTheEdge(*Screen_Title::_pInstance()), std::vector<std::string>{});
 }
 } // namespace
