@@ -9,7 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 class GameManager;
+class ScreenBase;
 
 class AutoplayBot final : public Orvel::EngineSystem
 {
@@ -32,8 +35,9 @@ private:
     void Aim(GameManager& game);
     void Press(glm::vec2 at);
     void Release();
-    /// Presses the button at a scene path as a finger would (nothing when it is not there).
-    void PressButton(const char* path);
+    /// Presses a screen's button (by object name) as a finger would; false when the screen is not
+    /// settled on screen or the button cannot be used.
+    bool PressButton(ScreenBase* screen, const std::string& name);
     /// The x the player ball should steer to: the nearest pickup ahead, nudged away from obstacles.
     float SteerTarget(const glm::vec3& ball) const;
     /// Degrees to turn the aim so that it points at the nearest king ahead (0 when none).

@@ -31,6 +31,8 @@ public:
     void Retry(int level);
 
     int _pCurrentLevel() const { return _currentLevel; }
+    /// The next zone completion gives no zone-complete feedback (the first after the start or a level).
+    bool _pFirstUpdate() const { return _firstUpdate; }
     const std::vector<Orvel::Ref<ZoneUI>>& _pZoneUIElements() const { return _zoneUIElements; }
     bool _pUpdateProgressBar() const { return _updateProgressBar; }
 
