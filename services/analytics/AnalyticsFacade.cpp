@@ -127,8 +127,9 @@ void AnalyticsFacade::Init(std::function<void()> onComplete)
     FindActiveSystems();
     FindMainEventSystems();
 
-    _initJobs = std::make_unique<JobCounter>(std::move(onComplete));
-    JobCounter* jobs = _initJobs.get();
+    // Shared with the back-ends' callbacks, so a late callback never reaches a counter that is gone.
+    _initJobs = std::make_shared<JobCounter>(std::move(onComplete));
+    const std::shared_ptr<JobCounter> jobs = _initJobs;
     jobs->BeginJob();
     for (IAnalyticsSystem* system : _activeSystems)
     {

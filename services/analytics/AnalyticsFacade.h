@@ -107,7 +107,7 @@ private:
     InitialisationState _initState = InitialisationState::WAITING_TO_START;
     bool _isSendingQueuedEvents = false;
     float _queuedEventTimer = 0.0f;
-    std::unique_ptr<JobCounter> _initJobs;
+    std::shared_ptr<JobCounter> _initJobs;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 } // namespace KorvaEngine::Analytics
