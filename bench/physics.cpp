@@ -125,6 +125,39 @@ void BM_PhysicsStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+/// One ray across the busy scene (300 boxes and range(0) balls) right after a step that moved the rolling
+/// balls: the ray brings up to date only what game code changed since (here nothing), not every body.
+/// The step itself is not timed.
+void BM_RaycastAfterStep(benchmark::State& state)
+{
+    Orvel::EngineSettings settings;
+    settings.fixedDeltaTime = 0.02f;
+    Orvel::Engine engine(settings);
+    auto* world = engine.AddSystem(std::make_unique<Orvel::PhysicsWorld>(Orvel::PhysicsSettings{}));
+    BuildScene(engine.scene(), static_cast<int>(state.range(0)));
+    for (int i = 0; i < 200; ++i)
+        engine.Step(0.02f);
+    StartBalls(engine.scene());
+    for (int i = 0; i < 10; ++i)
+        engine.Step(0.02f);
+    Orvel::RaycastHit hit;
+    long hits = 0;
+    const long before = KfBench::HeapAllocations();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        engine.Step(0.02f);
+        state.ResumeTiming();
+        hits += world->Raycast({-30.0f, 0.5f, -10.0f}, {1.0f, 0.0f, 0.05f}, hit, 100.0f) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["allocs/ray"] = benchmark::Counter(
+        static_cast<double>(KfBench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["awake"] = AwakeBodies(engine.scene());
+    state.counters["bodies"] = world->BodyCount();
+}
+BENCHMARK(BM_RaycastAfterStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 } // namespace
 
 BENCHMARK_MAIN();

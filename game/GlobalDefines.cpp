@@ -1,5 +1,7 @@
 #include "game/GlobalDefines.h"
 
+#include "sound/SoundFacade.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Time.h"
@@ -20,6 +22,8 @@ void GlobalDefines::_pIsMute(bool mute)
     _isMute = mute;
     Orvel::AudioListener::SetVolume(mute ? 0.0f : 1.0f);
     Orvel::Prefs::SetInt(SOUND_PREF_KEY, mute ? 0 : 1);
+    if (KorvaEngine::SoundFacade* facade = KorvaEngine::SoundFacade::_pInstance())
+        facade->_pMusicMuted(mute);
 }
 
 bool GlobalDefines::IsApproximately(float a, float b, float tolerance)

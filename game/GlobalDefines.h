@@ -88,7 +88,8 @@ public:
     /// Stores the flag and freezes (time scale 0) or resumes (1) scaled time.
     static void _pIsPaused(bool paused);
     static bool _pIsMute() { return _isMute; }
-    /// Stores the flag, sets the listener volume to 0 or 1 and writes "sound" (0 or 1) without flushing.
+    /// Stores the flag, sets the listener volume to 0 or 1, writes "sound" (0 or 1) without flushing and
+    /// mutes or unmutes the sound facade's music.
     static void _pIsMute(bool mute);
     static bool _pUseLowMemGameplay() { return _lowMemGameplay; }
     static void _pUseLowMemGameplay(bool value) { _lowMemGameplay = value; }

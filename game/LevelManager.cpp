@@ -243,9 +243,14 @@ void LevelManager::RebuildProgressBar()
 
 void LevelManager::DestroyAll(ObjectList& objects)
 {
+    // Deactivated at once: the destroy takes effect at the end of the frame, and until then the old
+    // colliders would still take part in the physics steps and knock the new zones' targets loose.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (Orvel::GameObject* object = it->Get())
+        {
+            object->SetActive(false);
             object->scene().Destroy(object);
+        }
     objects.clear();
 }
 

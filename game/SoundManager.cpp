@@ -1,5 +1,9 @@
 #include "game/SoundManager.h"
 
+#include "sound/SoundFacade.h"
+
+#include "engine/core/Log.h"
+
 #include <array>
 
 namespace
@@ -31,5 +35,14 @@ void SoundManager::PlaySoundEffect(eSoundEffect effect)
     const EffectEntry* entry = FindEffect(effect);
     if (!entry)
         return;
-    _onSoundEffectPlayed.Raise(entry->group, entry->delay);
+    KorvaEngine::SoundFacade* facade = KorvaEngine::SoundFacade::_pInstance();
+    if (!facade)
+    {
+        if (!_warnedNoFacade)
+            Orvel::LogWarning(std::string(LOG_TAG) +
+                              "There is no sound facade; the game's effects are silent");
+        _warnedNoFacade = true;
+        return;
+    }
+    facade->PlayOneShotSFX(entry->group, entry->delay, nullptr, std::nullopt, SPAWN_BEHAVIOUR);
 }

@@ -8,7 +8,7 @@ ORVEL_REGISTER_TYPE(KorvaDataAssetReference, Orvel::Behaviour)
 
 std::vector<std::shared_ptr<DataAsset>> KorvaDataAssetReference::GetAllDataAssets()
 {
-    KorvaDataAssetReference* instance = _pInstance();
+    KorvaDataAssetReference* instance = FindInstance();
     if (!instance)
         return {};
     std::vector<std::shared_ptr<DataAsset>> assets;

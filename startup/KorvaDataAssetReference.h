@@ -19,7 +19,12 @@ public:
     template <typename T> static std::shared_ptr<T> GetDataAsset()
     {
         if (!_dataAssetsArray)
+        {
+            // Before the holder exists (its scene still loading) there is nothing to cache yet.
+            if (!FindInstance())
+                return nullptr;
             _dataAssetsArray = GetAllDataAssets();
+        }
         for (const auto& asset : *_dataAssetsArray)
         {
             if (auto typed = std::dynamic_pointer_cast<T>(asset))
@@ -27,8 +32,9 @@ public:
         }
         return nullptr;
     }
-    /// The assigned data assets, handed over once: the instance's list is emptied. The instance is found or
-    /// made as for any scene singleton; empty when there is none (no scene) or nothing was assigned.
+    /// The assigned data assets, handed over once: the instance's list is emptied. The instance is looked
+    /// up, never made (an empty holder made early would later push the real one out as a duplicate);
+    /// empty when there is none yet or nothing was assigned.
     static std::vector<std::shared_ptr<DataAsset>> GetAllDataAssets();
 
     /// Forgets the look-up cache, for a new engine run.

@@ -36,6 +36,15 @@ public:
     /// on the way when the class initialises itself. None once the class was destroyed for good, and
     /// none (with an error line) without a scene.
     static T* _pInstance();
+    /// The registered instance, else the first active one in the scene, without making, registering or
+    /// initialising one; none when there is neither (or no scene).
+    static T* FindInstance()
+    {
+        if (T* registered = _instance.Get())
+            return registered;
+        Orvel::Scene* scene = Orvel::Scene::Current();
+        return scene ? FindActive(*scene) : nullptr;
+    }
     /// It exists and has been initialised.
     static bool _pIsInitialised() { return _pExists() && _hasBeenInitialised; }
     /// Runs OnInitialise and marks the class initialised.

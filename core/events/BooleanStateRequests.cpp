@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace KorvaEngine
 {
@@ -33,7 +35,7 @@ void BooleanStateRequests::RequestState(bool wantRequest, const RequestSource& s
         auto it = FindRequest(source, priority, wantState);
         if (it == _requests.end())
         {
-            _requests.push_back(Request{source, priority, wantState});
+            _requests.push_back(Request{source, priority, wantState, _nextSerial++});
         }
         else
         {
@@ -80,8 +82,21 @@ void BooleanStateRequests::ForEachStateRequest(const DForEachRequest& action) co
 {
     if (!action)
         return;
+    // The action may change the list: walk the serials it held at the start, and look each up again.
+    std::vector<unsigned> serials;
+    serials.reserve(_requests.size());
     for (const Request& request : _requests)
-        action(request._source, request._priority, request._state);
+        serials.push_back(request._serial);
+    for (unsigned serial : serials)
+    {
+        const auto it = std::find_if(_requests.begin(), _requests.end(),
+                                     [serial](const Request& r) { return r._serial == serial; });
+        if (it == _requests.end())
+            continue;
+        // Copies: the action may remove this very request while it runs.
+        const RequestSource source = it->_source;
+        action(source, it->_priority, it->_state);
+    }
 }
 
 void BooleanStateRequests::RefreshState()

@@ -36,6 +36,8 @@ public:
         RequestSource _source;
         int _priority = 0;
         bool _state = false;
+        /// Tells requests apart while the list is walked (given when the request is added).
+        unsigned _serial = 0;
     };
 
     /// A named object to use as a request source.
@@ -71,7 +73,9 @@ public:
     void Clear();
     /// Same as Clear.
     void ResetState();
-    /// Calls action with each request's source, priority and state, in the order they were made.
+    /// Calls action with each request's source, priority and state, in the order they were made. The
+    /// action may add or remove requests: those it removes are not visited afterwards, those it adds are
+    /// not visited in this walk.
     void ForEachStateRequest(const DForEachRequest& action) const;
 
     // State
@@ -102,6 +106,7 @@ private:
     bool _defaultState = false;
     ERequestField _requestIdFields = ERequestField::DEFAULT_ID_FIELDS;
     std::list<Request> _requests;
+    unsigned _nextSerial = 1;
     // Stands in for the owner's state when no getter was given: the state last pushed.
     bool _lastAppliedState = false;
     bool _hasAppliedState = false;

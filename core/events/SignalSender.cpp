@@ -26,18 +26,22 @@ void SignalSender::SendSignals(Orvel::Component* sender)
     }
     if (onlyOnce && _hasFired)
         return;
+    // A receiver may destroy the sender, and this list with it (it lives on the sender), or edit the list:
+    // each item is copied before it is sent, and nothing here is touched once the sender is gone.
     const Orvel::Ref<Orvel::Component> self(sender);
-    for (const ReceiverItem& item : receivers)
+    for (std::size_t i = 0; self && i < receivers.size(); ++i)
     {
-        if (!self)
-            break; // a signal destroyed the sender
+        const ReceiverItem item = receivers[i];
         sender->gameObject().SetActive(true);
+        if (!self)
+            return;
         if (item.delay <= 0.0f)
             item.SendSignal(sender);
         else
             sender->StartRoutine(SendAfterDelay(item, self));
     }
-    _hasFired = true;
+    if (self)
+        _hasFired = true;
 }
 
 } // namespace KorvaEngine

@@ -46,13 +46,16 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& fileName
     PhysicsSettings s = out;
     std::string err;
     float iterations = static_cast<float>(s.solverIterations);
+    float maximumSteps = static_cast<float>(s.maximumStepsPerFrame);
     bool ok = ReadNumber(json, "fixedDeltaTime", 0.0, 1.0, s.fixedDeltaTime, err) &&
               ReadNumber(json, "solverIterations", 1.0, 100.0, iterations, err) &&
               ReadNumber(json, "sleepLinearVelocity", 0.0, 1000.0, s.sleepLinearVelocity, err) &&
               ReadNumber(json, "sleepAngularVelocity", 0.0, 1000.0, s.sleepAngularVelocity, err) &&
               ReadNumber(json, "sleepTime", 0.0, 1000.0, s.sleepTime, err) &&
-              ReadNumber(json, "kinematicTeleportDistance", 0.0, 1e9, s.kinematicTeleportDistance, err);
+              ReadNumber(json, "kinematicTeleportDistance", 0.0, 1e9, s.kinematicTeleportDistance, err) &&
+              ReadNumber(json, "maximumStepsPerFrame", 1.0, 1000.0, maximumSteps, err);
     s.solverIterations = static_cast<int>(iterations);
+    s.maximumStepsPerFrame = static_cast<int>(maximumSteps);
     if (ok && json.contains("gravity"))
     {
         const auto& g = json["gravity"];

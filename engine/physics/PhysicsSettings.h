@@ -3,7 +3,7 @@
 // not collide. Read from a JSON settings file in the assets folder (settings/physics.json):
 //   {"gravity": [0, -9.81, 0], "fixedDeltaTime": 0.02, "solverIterations": 10,
 //    "sleepLinearVelocity": 0.1, "sleepAngularVelocity": 0.1, "sleepTime": 0.5, "kinematicTeleportDistance":
-//    5, "ignoreCollisions": [[8, 9]]}
+//    5, "maximumStepsPerFrame": 5, "ignoreCollisions": [[8, 9]]}
 // Every key is optional; a missing key keeps the default.
 
 #include <glm/glm.hpp>
@@ -23,6 +23,8 @@ struct PhysicsSettings
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     /// Seconds of one physics step given to the engine's clock; 0 keeps the engine's own.
     float fixedDeltaTime = 0.0f;
+    /// Most physics steps one frame runs, given to the engine's clock; 0 keeps the engine's own.
+    int maximumStepsPerFrame = 0;
     int solverIterations = 10;
     /// A body slower than both thresholds (units and radians per second) for sleepTime seconds falls
     /// asleep (and costs nothing until something touches it or game code writes to it).

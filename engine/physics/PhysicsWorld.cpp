@@ -9,6 +9,8 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StepInterpolator.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
@@ -18,6 +20,8 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
@@ -125,6 +129,11 @@ PhysicsWorld::~PhysicsWorld()
         collider->_attached = nullptr;
         collider->_proxy.body = nullptr;
     }
+    for (StepInterpolator* interpolator : _interpolators)
+    {
+        interpolator->_world = nullptr;
+        interpolator->_worldIndex = -1;
+    }
     for (Rigidbody* body : _bodies)
     {
         if (body->_inWorld)
@@ -136,7 +145,10 @@ PhysicsWorld::~PhysicsWorld()
         body->_worldIndex = -1;
     }
     if (g_instance == this)
+    {
         g_instance = nullptr;
+        DrawPoses::Clear();
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Instance()
@@ -170,12 +182,36 @@ void PhysicsWorld::RegisterScene(Engine& engine)
     for (Joint* joint : joints)
         if (joint->IsActiveAndEnabled())
             AddJoint(*joint);
+    std::vector<StepInterpolator*> interpolators;
+    engine.scene().FindAll(interpolators);
+    for (StepInterpolator* interpolator : interpolators)
+        if (interpolator->IsActiveAndEnabled())
+            AddInterpolator(*interpolator);
+}
+
+void PhysicsWorld::OnFrameBegin()
+{
+    // A write between frames is a move of game code's own, not motion to draw over the next step
+    // (writes made inside a physics step, the usual way to move a body along, come after this).
+    for (Rigidbody* body : _bodies)
+        if (body->transform().Version() != body->_syncedVersion)
+            body->_drawn.Snap();
+    for (StepInterpolator* interpolator : _interpolators)
+        if (interpolator->transform().Version() != interpolator->_steppedVersion)
+            interpolator->_drawn.Snap();
 }
 
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime)
 {
     if (_autoSimulation)
         Simulate(fixedDeltaTime);
+}
+
+void PhysicsWorld::OnFrameStep()
+{
+    // The drawn poses belong to the current world alone.
+    if (g_instance == this)
+        SetDrawPoses();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -202,6 +238,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings)
     gDeactivationTime = settings.sleepTime;
     if (settings.fixedDeltaTime > 0.0f)
         Time::SetFixedDeltaTime(settings.fixedDeltaTime);
+    if (settings.maximumStepsPerFrame > 0)
+        Time::SetMaximumPhysicsSteps(settings.maximumStepsPerFrame);
     _dynamics->setGravity(ToBt(settings.gravity));
     for (Rigidbody* body : _bodies)
     {
@@ -365,6 +403,28 @@ void PhysicsWorld::RemoveJoint(Joint& joint)
     joint._worldIndex = -1;
 }
 
+void PhysicsWorld::AddInterpolator(StepInterpolator& interpolator)
+{
+    if (interpolator._world)
+        return;
+    interpolator._world = this;
+    interpolator._worldIndex = static_cast<int>(_interpolators.size());
+    interpolator._drawn.Snap();
+    _interpolators.push_back(&interpolator);
+}
+
+void PhysicsWorld::RemoveInterpolator(StepInterpolator& interpolator)
+{
+    if (interpolator._world != this)
+        return;
+    const auto index = static_cast<std::size_t>(interpolator._worldIndex);
+    _interpolators[index] = _interpolators.back();
+    _interpolators[index]->_worldIndex = static_cast<int>(index);
+    _interpolators.pop_back();
+    interpolator._world = nullptr;
+    interpolator._worldIndex = -1;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Attachment
 
@@ -438,6 +498,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body)
     body.ApplyGravity();
     body._inWorld = true;
     body._readd = false;
+    body._drawn.Snap();
 }
 
 void PhysicsWorld::RemoveFromBullet(Rigidbody& body)
@@ -575,6 +636,7 @@ bool PhysicsWorld::Simulate(float dt)
     PullPoses();
     _contacts.Gather(*_dispatcher, *_dynamics);
     _contacts.Deliver();
+    AdvanceInterpolators();
     _stepping = false;
     return true;
 }
@@ -727,15 +789,60 @@ void PhysicsWorld::PullPoses()
             if (!body->_movedThisStep && b.isActive())
                 b.setActivationState(ISLAND_SLEEPING);
             body->_movedThisStep = false;
+            body->_drawn.Snap();
             continue;
         }
         if (!body->_wasActive && !b.isActive())
+        {
+            body->_drawn.Hold(); // asleep: drawn where it rests
             continue;
+        }
         Transform& t = body->transform();
         const btTransform& pose = b.getWorldTransform();
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        const glm::vec3 position = ToGlm(pose.getOrigin());
+        const glm::quat rotation = ToGlm(pose.getRotation());
+        // The solid colliders ride on the body's shape: a pose written here is no change to sync for
+        // them (a collider whose own transform game code changed keeps its pending change).
+        _scratch.clear();
+        for (Collider* c : body->_solids)
+            if (c->_syncedVersion == c->transform().Version())
+                _scratch.push_back(c);
+        t.SetPositionAndRotation(position, rotation);
         body->_syncedVersion = t.Version();
+        for (Collider* c : _scratch)
+            c->_syncedVersion = c->transform().Version();
+        body->_drawn.Advance(position, rotation, _settings.kinematicTeleportDistance);
     }
+}
+
+void PhysicsWorld::AdvanceInterpolators()
+{
+    for (StepInterpolator* interpolator : _interpolators)
+    {
+        const Transform& t = interpolator->transform();
+        interpolator->_drawn.Advance(t.Position(), t.Rotation(), _settings.kinematicTeleportDistance);
+        interpolator->_steppedVersion = t.Version();
+    }
+}
+
+void PhysicsWorld::SetDrawPoses()
+{
+    DrawPoses::Clear();
+    if (!_interpolate || !_autoSimulation)
+        return;
+    const float along = Time::physicsStepFraction();
+    for (Rigidbody* body : _bodies)
+    {
+        // A transform game code wrote since the last step is drawn where it was put.
+        if (!body->_inWorld || body->_isKinematic || body->transform().Version() != body->_syncedVersion ||
+            !body->_drawn.Moving())
+            continue;
+        DrawPoses::Set(body->transform(), body->_drawn.Correction(along));
+    }
+    for (StepInterpolator* interpolator : _interpolators)
+        if (interpolator->transform().Version() == interpolator->_steppedVersion &&
+            interpolator->_drawn.Moving())
+            DrawPoses::Set(interpolator->transform(), interpolator->_drawn.Correction(along));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -746,7 +853,11 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 {
     if (!IsFinite(origin) || !IsFinite(direction) || glm::length(direction) < 1e-6f || !(maxDistance > 0.0f))
         return false;
-    SyncTransforms();
+    // Only what game code changed since the last step needs bringing up to date here: the step marks what
+    // it moved itself as synced, and joints do not take part in queries.
+    SyncColliders();
+    SyncBodies();
+    _refilterAll = false;
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * length);

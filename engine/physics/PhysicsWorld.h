@@ -12,6 +12,7 @@
 #include "engine/runtime/EngineSystem.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -30,6 +31,7 @@ namespace Orvel
 class Rigidbody;
 class Collider;
 class Joint;
+class StepInterpolator;
 class DynamicsWorld;
 class CollisionFilter;
 class CollisionConfiguration;
@@ -53,7 +55,12 @@ public:
     // Engine hooks.
     const char* SystemName() const override { return "PhysicsWorld"; }
     void OnAttach(Engine& engine) override;
+    /// Bodies whose transforms game code wrote since the last step are drawn from their new place on.
+    void OnFrameBegin() override;
     void OnPhysicsStep(float fixedDeltaTime) override;
+    /// Sets where the moving dynamic bodies are drawn this frame: between their last two steps, by the
+    /// time carried to the next step (DrawPoses). Their transforms are left as the last step put them.
+    void OnFrameStep() override;
 
     // Settings.
     /// Reads and applies a settings file; false (one error line, nothing changed) when missing or bad.
@@ -78,6 +85,10 @@ public:
     /// Brings the Bullet world up to date with the components and the transforms (done before every
     /// step and query).
     void SyncTransforms();
+    /// Moving dynamic bodies are drawn between their last two steps (on by default); off draws them
+    /// where their transforms are.
+    void SetInterpolation(bool on) { _interpolate = on; }
+    bool Interpolation() const { return _interpolate; }
 
     // Queries.
     /// The nearest collider along the ray within maxDistance on the layers of layerMask (triggers only
@@ -94,6 +105,7 @@ private:
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;
+    friend class StepInterpolator;
 
     void Create();
     void RegisterScene(Engine& engine);
@@ -105,6 +117,8 @@ private:
     void RemoveCollider(Collider& collider);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
+    void AddInterpolator(StepInterpolator& interpolator);
+    void RemoveInterpolator(StepInterpolator& interpolator);
 
     // Attachment of colliders to bodies.
     Rigidbody* FindBodyFor(const Collider& collider) const;
@@ -135,6 +149,10 @@ private:
     void SyncJoints();
     void SnapshotBodies();
     void PullPoses();
+    /// Each step interpolator's step ended where its transform is now.
+    void AdvanceInterpolators();
+    /// Sets the draw corrections of the moving bodies for this frame.
+    void SetDrawPoses();
 
     PhysicsSettings _settings;
     LayerMatrix _matrix;
@@ -148,10 +166,12 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
     std::vector<Joint*> _joints;
+    std::vector<StepInterpolator*> _interpolators;
     std::vector<Collider*> _scratch;
     std::uint32_t _nextSerial = 1;
     bool _readProjectFile = false;
     bool _autoSimulation = true;
+    bool _interpolate = true;
     bool _refilterAll = false;
     bool _stepping = false;
 };

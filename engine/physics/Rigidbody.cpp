@@ -289,6 +289,7 @@ bool Rigidbody::SetPosition(const glm::vec3& position)
     transform().SetPositionAndRotation(position, rotation);
     if (synced)
         _syncedVersion = transform().Version();
+    _drawn.Snap();
     WakeUp();
     return true;
 }
@@ -307,6 +308,7 @@ bool Rigidbody::SetRotation(const glm::quat& rotation)
     transform().SetPositionAndRotation(position, q);
     if (synced)
         _syncedVersion = transform().Version();
+    _drawn.Snap();
     WakeUp();
     return true;
 }

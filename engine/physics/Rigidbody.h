@@ -8,6 +8,7 @@
 
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/SteppedPose.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
 
@@ -130,6 +131,8 @@ private:
     bool _inWorld = false;
     bool _wasActive = false;
     bool _movedThisStep = false;
+    /// Poses at the ends of the last two steps, between which the body is drawn.
+    SteppedPose _drawn;
 
     float _mass = 1.0f;
     float _drag = 0.0f;

@@ -241,7 +241,12 @@ void HttpWorker::Run()
         const HttpRequest::Settings& settings = request->GetSettings();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A transfer that began over https never continues over plain http.
+        const bool secure =
+            url.size() >= 8 &&
+            std::equal(url.begin(), url.begin() + 8, "https://",
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(settings.maxRedirects, 0)));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -71,7 +71,11 @@ bool RecycleIn(Pool& pool, GameObject* instance)
         return false;
     *it = pool.spawned.back();
     pool.spawned.pop_back();
+    const Ref<GameObject> alive(instance);
     instance->SetActive(false);
+    // Its disabled hooks may have destroyed it, or the pool's container, at once.
+    if (!alive || !pool.container)
+        return true;
     instance->transform().SetParent(&pool.container->transform(), false);
     instance->SetActive(true); // active itself, inactive through the container, ready to spawn
     pool.ready.push_back(Ref<GameObject>(instance));
@@ -154,9 +158,15 @@ void TemplatePool::RecycleAll(const TemplateRef& templ)
     if (it == Pools().end() || !it->second.container)
         return;
     Pool& pool = it->second;
-    Prune(pool.spawned);
+    // A hook of an instance being put away may destroy others at once: their entries read as none then.
     while (!pool.spawned.empty())
-        RecycleIn(pool, pool.spawned.back().Get());
+    {
+        GameObject* instance = pool.spawned.back().Get();
+        if (!instance)
+            pool.spawned.pop_back();
+        else
+            RecycleIn(pool, instance);
+    }
 }
 
 void TemplatePool::RecycleAll()

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/window/Screen.h"
@@ -219,6 +220,11 @@ glm::mat4 Camera::ViewMatrix() const
         glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     // Camera space looks along +z; OpenGL's eye space looks along -z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+}
+
+glm::mat4 Camera::DrawnViewMatrix() const
+{
+    return ViewMatrix() * glm::inverse(DrawPoses::Correction(transform()));
 }
 
 glm::mat4 Camera::ProjectionMatrix() const

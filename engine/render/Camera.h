@@ -100,6 +100,9 @@ public:
 
     // Matrices for drawing (OpenGL clip-space conventions).
     glm::mat4 ViewMatrix() const;
+    /// The view matrix from where the camera is drawn (between physics steps, when it moves in them):
+    /// for drawing only; conversions for game code use the transform.
+    glm::mat4 DrawnViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
 
     void OnEnabled() override;

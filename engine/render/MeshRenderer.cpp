@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/DrawPoses.h"
 #include "engine/render/Meshes.h"
 #include "engine/scene/GameObject.h"
 
@@ -28,11 +29,11 @@ void MeshRenderer::WorldBounds(glm::vec3& centre, float& radius) const
 {
     if (!_mesh)
     {
-        centre = transform().Position();
+        centre = DrawPoses::Position(transform());
         radius = 0.0f;
         return;
     }
-    const glm::mat4& m = transform().LocalToWorld();
+    const glm::mat4 m = DrawPoses::WorldMatrix(transform());
     centre = glm::vec3(m * glm::vec4(_mesh->BoundsCentre(), 1.0f));
     const float scale =
         std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});

@@ -1,5 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
+#include "engine/render/DrawPoses.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -39,7 +40,8 @@ void TrailRenderer::OnAfterUpdate()
     }
     if (!_emitting)
         return;
-    const glm::vec3 position = transform().Position();
+    // Where the object is drawn, so that the trail meets it.
+    const glm::vec3 position = DrawPoses::Position(transform());
     if (_count > 0)
     {
         const glm::vec3 last = _points[Index(_count - 1)].position;

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
 
@@ -21,6 +22,7 @@ Engine::Engine(const EngineSettings& settings)
     Time::Reset();
     Time::SetFixedDeltaTime(settings.fixedDeltaTime);
     Time::SetMaximumDeltaTime(settings.maximumDeltaTime);
+    Time::SetMaximumPhysicsSteps(settings.maximumPhysicsSteps);
     Random::Seed(settings.seed);
     if (!settings.assetsFolder.empty())
         AssetPaths::SetRoot(settings.assetsFolder);
@@ -41,18 +43,20 @@ Engine::~Engine()
 
 Engine* Engine::Instance() { return g_engine; }
 
-int Engine::PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator)
+int Engine::PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator, int maxSteps,
+                            bool* dropped)
 {
+    if (dropped)
+        *dropped = false;
     if (!(fixedDeltaTime > 0.0f))
         return 0;
     accumulator += std::max(0.0f, scaledSeconds);
-    int steps = 0;
-    while (accumulator + kStepTolerance >= fixedDeltaTime)
-    {
-        accumulator -= fixedDeltaTime;
-        ++steps;
-    }
-    accumulator = std::max(0.0f, accumulator);
+    const float whole = std::floor((accumulator + kStepTolerance) / fixedDeltaTime);
+    const int steps = static_cast<int>(std::min(whole, static_cast<float>(std::max(0, maxSteps))));
+    // Whole steps beyond the cap are dropped; the part of a step that is left is kept.
+    accumulator = std::max(0.0f, accumulator - whole * fixedDeltaTime);
+    if (dropped)
+        *dropped = whole > static_cast<float>(steps);
     return steps;
 }
 
@@ -68,7 +72,16 @@ void Engine::Step(float frameSeconds)
         s->OnFrameBegin();
 
     const float fixed = Time::fixedDeltaTime();
-    _lastPhysicsSteps = PhysicsStepsFor(Time::deltaTime(), fixed, _accumulator);
+    bool dropped = false;
+    _lastPhysicsSteps =
+        PhysicsStepsFor(Time::deltaTime(), fixed, _accumulator, Time::maximumPhysicsSteps(), &dropped);
+    if (dropped && !_warnedStepCap)
+    {
+        _warnedStepCap = true;
+        LogWarning("Engine: a frame needed more than " + std::to_string(Time::maximumPhysicsSteps()) +
+                   " physics steps; the rest of its time was dropped (said once)");
+    }
+    Time::SetPhysicsStepFraction(fixed > 0.0f ? _accumulator / fixed : 0.0f);
     for (int i = 0; i < _lastPhysicsSteps; ++i)
     {
         Time::SetInPhysicsStep(true);

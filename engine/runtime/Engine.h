@@ -19,6 +19,8 @@ struct EngineSettings
     float fixedDeltaTime = 0.02f;
     /// Longest frame step accepted; a longer frame is cut to it, which bounds physics catch-up.
     float maximumDeltaTime = 0.1f;
+    /// Most physics steps one frame runs, at any time scale; the time beyond them is dropped.
+    int maximumPhysicsSteps = 5;
     std::uint64_t seed = 1;
     /// Assets folder; empty keeps the current one.
     std::string assetsFolder;
@@ -62,15 +64,18 @@ public:
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
-    /// How many physics steps a frame of this scaled length runs, given the carried accumulator;
-    /// updates the accumulator. Exposed for tests of the stepping rule.
-    static int PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator);
+    /// How many physics steps a frame of this scaled length runs, given the carried accumulator, at most
+    /// maxSteps; updates the accumulator (whole steps beyond the cap are dropped, and dropped is set).
+    /// Exposed for tests of the stepping rule.
+    static int PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator, int maxSteps,
+                               bool* dropped = nullptr);
 
 private:
     std::unique_ptr<Scene> _scene;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     float _accumulator = 0.0f;
     int _lastPhysicsSteps = 0;
+    bool _warnedStepCap = false;
     bool _quitRequested = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,8 @@ struct Clock
     float fixedDelta = 0.02f;
     float maximumDelta = 0.1f;
     float scale = 1.0f;
+    float stepFraction = 0.0f;
+    int maximumSteps = 5;
     double scaled = 0.0;
     double unscaled = 0.0;
     int frames = 0;
@@ -33,6 +36,8 @@ double Time::time() { return g_clock.scaled; }
 double Time::unscaledTime() { return g_clock.unscaled; }
 int Time::frameCount() { return g_clock.frames; }
 bool Time::inPhysicsStep() { return g_clock.inPhysics; }
+int Time::maximumPhysicsSteps() { return g_clock.maximumSteps; }
+float Time::physicsStepFraction() { return g_clock.stepFraction; }
 
 void Time::SetFixedDeltaTime(float seconds)
 {
@@ -52,6 +57,17 @@ void Time::SetMaximumDeltaTime(float seconds)
         return;
     }
     g_clock.maximumDelta = seconds;
+}
+
+bool Time::SetMaximumPhysicsSteps(int steps)
+{
+    if (steps < 1)
+    {
+        LogWarning("Time: a frame must be allowed at least one physics step, got " + std::to_string(steps));
+        return false;
+    }
+    g_clock.maximumSteps = steps;
+    return true;
 }
 
 void Time::SetTimeScale(float scale)
@@ -76,5 +92,10 @@ void Time::BeginFrame(float unscaledSeconds)
 }
 
 void Time::SetInPhysicsStep(bool inStep) { g_clock.inPhysics = inStep; }
+
+void Time::SetPhysicsStepFraction(float fraction)
+{
+    g_clock.stepFraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+}
 
 } // namespace Orvel

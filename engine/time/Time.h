@@ -18,6 +18,14 @@ public:
     /// Longest frame step the engine accepts; longer frames are cut to it (bounds physics catch-up).
     static float maximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
+    /// Most physics steps one frame runs; the scaled time beyond them is dropped (the game slows down
+    /// rather than falling further behind).
+    static int maximumPhysicsSteps();
+    /// False (warning, unchanged) below 1.
+    static bool SetMaximumPhysicsSteps(int steps);
+    /// How far the scaled clock is between the last physics step and the next one, from 0 to 1 (the
+    /// weight of the last step's pose when bodies are drawn between steps).
+    static float physicsStepFraction();
     static float timeScale();
     /// Sets the time scale (0 freezes scaled time and physics); negative or non-finite values are refused.
     static void SetTimeScale(float scale);
@@ -35,6 +43,8 @@ public:
     static void BeginFrame(float unscaledSeconds);
     /// Engine only: enters or leaves a physics step.
     static void SetInPhysicsStep(bool inStep);
+    /// Engine only: the time carried to the next physics step, as a fraction of the fixed step.
+    static void SetPhysicsStepFraction(float fraction);
 };
 
 } // namespace Orvel

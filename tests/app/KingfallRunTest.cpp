@@ -63,20 +63,28 @@ TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummary
     EXPECT_EQ(last.rfind("kingfall: frames=600 score=", 0), 0u) << last;
     for (const char* field : {" best=", " level=", " zones_completed=", " states="})
         EXPECT_NE(last.find(field), std::string::npos) << last;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Game Scene'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Sound'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Analytics'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '04 Game Scene'"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("[SoundManager] There is no sound facade"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;
 }
 
 TEST_F(KingfallRunTest, TheSelfPlayingDemoWinsZonesAndSavesProgress)
 {
-    const RunResult run = RunKingfall("--headless --autoplay --seconds 60 --seed 3 --data-dir " + _dataDir.string());
+    const RunResult run =
+        RunKingfall("--headless --autoplay --seconds 60 --seed 3 --data-dir " + _dataDir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string last = LastLine(run.output);
     EXPECT_NE(last.find("states=GAME_START,PLAYING,ZONE_COMPLETE"), std::string::npos)
         << "states in the order entered: " << last;
     EXPECT_EQ(last.find("zones_completed=0"), std::string::npos) << last;
     EXPECT_NE(run.output.find("Saving Level: "), std::string::npos);
+    for (const char* quiet : {"[SoundManager] ", "[SoundFacade] ", "No free elements!", "[AudioEmitter] "})
+        EXPECT_EQ(run.output.find(quiet), std::string::npos) << "the game's effects play cleanly: " << quiet;
     std::ifstream prefs(_dataDir / "prefs.json");
     const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
     EXPECT_NE(stored.find("SAVE_VIRTUAL"), std::string::npos) << stored;
@@ -91,7 +99,10 @@ struct BadRun
     const char* message;
 };
 
-void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRun& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KingfallBadRunTest : public KingfallRunTest, public ::testing::WithParamInterface<BadRun>
 {
@@ -107,7 +118,8 @@ TEST_P(KingfallBadRunTest, ExitsWithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KingfallBadRunTest,
-    ::testing::Values(BadRun{"missing_scene", "--headless --scene scenes/none.json", 2, "cannot load the scene"},
+    ::testing::Values(BadRun{"missing_scene", "--headless --scene scenes/none.json", 2,
+                             "cannot load the scene"},
                       BadRun{"missing_assets", "--headless --assets /nonexistent/kf", 2, "does not exist"},
                       BadRun{"bad_number", "--headless --frames ten", 2, "--frames needs a whole number"},
                       BadRun{"unknown_flag", "--headless --fly", 2, "unknown option '--fly'"},

@@ -10,17 +10,20 @@
 #include "game/LevelManager.h"
 #include "game/SoundManager.h"
 
+#include "tests/game/SoundRecorder.h"
+
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/scene/Transform.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,6 +53,9 @@ protected:
         auto backend = std::make_unique<Orvel::ScriptedInput>();
         _input = backend.get();
         engine().AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));
+        Orvel::AudioEngine::Settings audio;
+        audio.openDevice = false;
+        engine().AddSystem(std::make_unique<Orvel::AudioSystem>(audio));
     }
 
     ~GameSceneFixture() override
@@ -60,6 +66,7 @@ protected:
         Orvel::TemplateAsset::ClearCache();
         Orvel::AssetPaths::SetRoot(_previousRoot);
         Orvel::Prefs::Open(_prefsFolder / "closed.json");
+        SoundTest::ResetStartup();
     }
 
     /// Loads a scene of the test assets and records the sound effects played from then on.
@@ -70,9 +77,15 @@ protected:
         // As at the start of the first frame: the level manager's start recycles pooled objects, so a
         // test's own balls are added after it.
         scene().RunFirstActives();
-        if (SoundManager* sound = SoundManager::_pInstance())
-            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
-                                            { _sounds.emplace_back(group); });
+        RecordSounds();
+    }
+
+    /// Gives the scene a sound facade that records the effects the game plays from then on in _sounds.
+    void RecordSounds()
+    {
+        _soundFacade = MakeRecordingFacade(scene());
+        _soundFacade->onPlay = [this](const RecordingSoundFacade::Play& play)
+        { _sounds.push_back(play.group); };
     }
 
     GameManager* game() const { return GameManager::_pInstance(); }
@@ -101,6 +114,7 @@ protected:
 
     Orvel::ScriptedInput* _input = nullptr;
     std::vector<std::string> _sounds;
+    RecordingSoundFacade* _soundFacade = nullptr;
 
 private:
     std::string _previousRoot;

@@ -111,9 +111,7 @@ protected:
         ASSERT_TRUE(scene().LoadJson(json, "levels.json"));
         ASSERT_NE(game(), nullptr);
         ASSERT_NE(levels(), nullptr);
-        if (SoundManager* sound = SoundManager::_pInstance())
-            sound->_onSoundEffectPlayed.Add([this](std::string_view group, float)
-                                            { _sounds.emplace_back(group); });
+        RecordSounds();
         scene().RunFirstActives();
     }
 

@@ -2,8 +2,13 @@
 #include "game/Singleton.h"
 #include "game/SoundManager.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/time/Time.h"
+#include "tests/game/SoundRecorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -51,7 +56,25 @@ struct EffectCase
     float delay;
 };
 
-TEST_F(SingletonTest, EachSoundEffectPlaysItsGroupAfterItsDelay)
+class SoundManagerTest : public KfTest::EngineFixture
+{
+protected:
+    SoundManagerTest()
+    {
+        Orvel::AudioEngine::Settings headless;
+        headless.openDevice = false;
+        audio = engine().AddSystem(std::make_unique<Orvel::AudioSystem>(headless));
+    }
+    ~SoundManagerTest() override
+    {
+        GD::_pIsMute(false);
+        SoundTest::ResetStartup();
+    }
+
+    Orvel::AudioSystem* audio = nullptr;
+};
+
+TEST_F(SoundManagerTest, EachEffectIsAOneShotOfItsGroupAfterItsDelayWithTheBaseBehaviour)
 {
     const EffectCase cases[] = {
         {GD::eSoundEffect::PICKUP, "Pickup", 0.0f},
@@ -61,21 +84,61 @@ TEST_F(SingletonTest, EachSoundEffectPlaysItsGroupAfterItsDelay)
         {GD::eSoundEffect::LEVEL_COMPLETE, "LevelComplete", 0.5f},
         {GD::eSoundEffect::EXPLOSIVE_BALL, "ExplosiveBall", 0.0f},
     };
+    KfTest::RecordingSoundFacade* facade = KfTest::MakeRecordingFacade(scene());
     auto* sound = scene().CreateObject("Sound")->AddComponent<SoundManager>();
     ASSERT_EQ(SoundManager::_pInstance(), sound);
-    std::vector<std::pair<std::string, float>> played;
-    sound->_onSoundEffectPlayed.Add([&](std::string_view group, float delay)
-                                    { played.emplace_back(group, delay); });
     for (const auto& c : cases)
     {
-        played.clear();
+        facade->plays.clear();
         sound->PlaySoundEffect(c.effect);
-        ASSERT_EQ(played.size(), 1u);
-        EXPECT_EQ(played[0].first, c.group);
-        EXPECT_FLOAT_EQ(played[0].second, c.delay);
+        ASSERT_EQ(facade->plays.size(), 1u) << c.group;
+        const auto& play = facade->plays[0];
+        EXPECT_EQ(play.group, c.group);
+        EXPECT_FLOAT_EQ(play.delay, c.delay) << c.group;
+        EXPECT_EQ(play.behaviour, "SoundSpawnBehaviourBase");
+        EXPECT_FALSE(play.withCompletion);
+        EXPECT_FALSE(play.withTag);
+        EXPECT_TRUE(play.played) << c.group << " found a voice";
     }
-    played.clear();
+    facade->plays.clear();
     sound->PlaySoundEffect(static_cast<GD::eSoundEffect>(42));
-    EXPECT_TRUE(played.empty()) << "a value outside the table plays nothing";
+    EXPECT_TRUE(facade->plays.empty()) << "a value outside the table plays nothing";
+}
+
+TEST_F(SoundManagerTest, LevelCompleteIsHeardHalfASecondLaterOnTheRealClock)
+{
+    const Orvel::AudioClipPtr clip = SoundTest::Tone(audio->Audio(), "jingle", 1.0f);
+    KfTest::MakeRecordingFacade(scene(), {clip});
+    auto* sound = scene().CreateObject("Sound")->AddComponent<SoundManager>();
+    Orvel::Time::SetTimeScale(0.0f); // the results screen may freeze the game; the jingle still comes
+    sound->PlaySoundEffect(GD::eSoundEffect::LEVEL_COMPLETE);
+    auto* facade = KorvaEngine::SoundFacade::_pInstance();
+    Orvel::AudioSource* voice = facade->GetPlayingAudioSourceByClipName("jingle");
+    ASSERT_NE(voice, nullptr);
+    RunFor(0.45f, 0.05f);
+    EXPECT_FALSE(voice->IsPlaying()) << "still waiting at 0.45 s";
+    RunFor(0.1f, 0.05f);
+    EXPECT_TRUE(voice->IsPlaying()) << "started by 0.55 s";
+    Orvel::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(SoundManagerTest, WithoutAFacadeEffectsAreSilentWithOneWarning)
+{
+    auto* sound = scene().CreateObject("Sound")->AddComponent<SoundManager>();
+    KfTest::LogCapture log;
+    sound->PlaySoundEffect(GD::eSoundEffect::PICKUP);
+    sound->PlaySoundEffect(GD::eSoundEffect::SHOOT);
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 1) << log.Dump();
+}
+
+TEST_F(SoundManagerTest, TheMuteFlagMutesBothMusicTracks)
+{
+    KfTest::RecordingSoundFacade* facade = KfTest::MakeRecordingFacade(scene());
+    GD::_pIsMute(true);
+    EXPECT_TRUE(facade->_pMusicMuted());
+    EXPECT_TRUE(facade->_pMusicSource1()->Mute());
+    EXPECT_TRUE(facade->_pMusicSource2()->Mute());
+    GD::_pIsMute(false);
+    EXPECT_FALSE(facade->_pMusicMuted());
 }
 } // namespace

@@ -202,6 +202,21 @@ TEST_F(SingletonTest, ScriptableInstanceComesFromTheDataAssetReference)
     EXPECT_NE(KorvaDataAssetReference::GetDataAsset<OtherData>(), nullptr) << "the cache still answers";
 }
 
+TEST_F(SingletonTest, DataAssetLookedUpBeforeItsHolderLoadsLeavesTheHolderToTheScene)
+{
+    Write("data/label.json", R"({"type":"OtherData","label":"x"})");
+    EXPECT_EQ(KorvaDataAssetReference::GetDataAsset<OtherData>(), nullptr) << "no holder yet";
+    EXPECT_EQ(scene().FindRoot("KorvaDataAssetReference"), nullptr) << "looking made no empty holder";
+
+    Load(R"({"objects":[{"name":"Assets","components":[{"type":"KorvaDataAssetReference",
+        "_dataAssets":["data/label.json"]}]}]})");
+    Step(1);
+    ASSERT_NE(scene().Find("Assets"), nullptr) << "the real holder is not pushed out as a duplicate";
+    const auto label = KorvaDataAssetReference::GetDataAsset<OtherData>();
+    ASSERT_NE(label, nullptr) << "the early miss was not cached";
+    EXPECT_EQ(label->label, "x");
+}
+
 TEST_F(SingletonTest, MissingScriptableInstanceIsWarnedAboutAndMadeWithDefaults)
 {
     KfTest::LogCapture log;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/render/Environment.h"
 #include "engine/render/FlatGeometry.h"
 #include "engine/render/Light.h"
@@ -310,7 +311,7 @@ void GlRenderer::RenderCamera(const Camera& camera, int width, int height, Rende
         break;
     }
 
-    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.DrawnViewMatrix();
     CollectMeshes(camera, viewProjection, stats);
 
     glEnable(GL_DEPTH_TEST);
@@ -389,8 +390,8 @@ void GlRenderer::CollectMeshes(const Camera& camera, const glm::mat4& viewProjec
     for (const Visible& v : _visible)
     {
         Batch& b = _batches[static_cast<std::size_t>(v.batch)];
-        _instances[static_cast<std::size_t>(b.first + b.fill++)] = {v.renderer->transform().LocalToWorld(),
-                                                                    v.renderer->DrawMaterial().Color()};
+        _instances[static_cast<std::size_t>(b.first + b.fill++)] = {
+            DrawPoses::WorldMatrix(v.renderer->transform()), v.renderer->DrawMaterial().Color()};
     }
     stats.meshesDrawn += first;
     UploadStream(_instanceBuffer, _instanceCapacity, _instances.data(), _instances.size() * sizeof(Instance));
@@ -406,7 +407,7 @@ void GlRenderer::DrawBatches(const Camera& camera, const glm::mat4& viewProjecti
         return;
     _meshProgram.Use();
     glUniformMatrix4fv(_mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 eye = camera.transform().Position();
+    const glm::vec3 eye = DrawPoses::Position(camera.transform());
     glUniform3f(_mu.cameraPosition, eye.x, eye.y, eye.z);
     const Light* light = Light::Main();
     glUniform1i(_mu.lightOn, light ? 1 : 0);
@@ -444,8 +445,8 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
 {
     _flat.clear();
     const Transform& eyeTransform = camera.transform();
-    const glm::vec3 eye = eyeTransform.Position();
-    const glm::quat eyeRotation = eyeTransform.Rotation();
+    const glm::vec3 eye = DrawPoses::Position(eyeTransform);
+    const glm::quat eyeRotation = DrawPoses::Rotation(eyeTransform);
     const glm::vec3 right = eyeRotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = eyeRotation * glm::vec3(0, 1, 0);
 
@@ -455,7 +456,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         const int n = line.PositionCount();
         if (n < 2 || !LayerVisible(camera, line))
             continue;
-        const glm::mat4& toWorld = line.transform().LocalToWorld();
+        const glm::mat4 toWorld = DrawPoses::WorldMatrix(line.transform());
         const auto& points = line.Positions();
         const auto point = [&](int i)
         {
@@ -481,7 +482,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         if (n < 1 || !LayerVisible(camera, trail))
             continue;
         // The recorded points, oldest first, then the object itself as the head of the trail.
-        const glm::vec3 head = trail.transform().Position();
+        const glm::vec3 head = DrawPoses::Position(trail.transform());
         const float lifetime = std::max(trail.Lifetime(), 1e-4f);
         const auto point = [&](int i) { return i < n ? trail.Point(i) : head; };
         const auto along = [&](int i)
@@ -502,7 +503,7 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         if (system.ParticleCount() == 0 || !LayerVisible(camera, system))
             continue;
         const glm::vec4 tint = system.DrawMaterial().Color();
-        const glm::mat4& toWorld = system.transform().LocalToWorld();
+        const glm::mat4 toWorld = DrawPoses::WorldMatrix(system.transform());
         for (int i = 0; i < system.ParticleCount(); ++i)
         {
             const auto& p = system.GetParticle(i);
@@ -526,7 +527,7 @@ void GlRenderer::DrawFlat(const Camera& camera, const glm::mat4& viewProjection,
         return;
     _flatProgram.Use();
     glUniformMatrix4fv(_fu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 eye = camera.transform().Position();
+    const glm::vec3 eye = DrawPoses::Position(camera.transform());
     glUniform3f(_fu.cameraPosition, eye.x, eye.y, eye.z);
     SetFogUniforms(_fu.fog, _fu.fogColor, _fu.fogRange);
     UploadStream(_flatBuffer, _flatCapacity, _flat.data(), _flat.size() * sizeof(ImmediateDraw::Vertex));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,6 +54,66 @@ TEST_F(BooleanStateRequestsTest, OneRequestPerSourceWithDefaultIdFields)
     EXPECT_FALSE(state);
     EXPECT_EQ(pushes, (std::vector<bool>{true, false}));
 }
+
+struct WalkCase
+{
+    const char* name;
+    // What the action does when it is called for the request of source "a".
+    void (*onA)(BooleanStateRequests& r, BooleanStateRequests::Context& a, BooleanStateRequests::Context& b,
+                BooleanStateRequests::Context& c);
+    std::vector<std::string> expectedVisits;
+    std::size_t expectedCountAfter;
+};
+
+class ForEachStateRequestTest : public BooleanStateRequestsTest,
+                                public ::testing::WithParamInterface<WalkCase>
+{
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TEST_P(ForEachStateRequestTest, TheActionMayChangeTheRequestsItWalks)
+{
+    auto r = Make(false);
+    r->RequestState(true, &a, 1, true);
+    r->RequestState(true, &b, 2, true);
+    r->RequestState(true, &c, 3, false);
+    std::vector<std::string> visits;
+    r->ForEachStateRequest(
+        [&](const RequestSource& source, int, bool)
+        {
+            const auto* context = static_cast<const BooleanStateRequests::Context*>(source.Identity());
+            visits.push_back(context->ToString());
+            if (context == &a)
+                GetParam().onA(*r, a, b, c);
+        });
+    EXPECT_EQ(visits, GetParam().expectedVisits);
+    EXPECT_EQ(r->_pRequestCount(), GetParam().expectedCountAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForEachStateRequestTest,
+    ::testing::Values(WalkCase{"removes_itself",
+                               [](auto& r, auto& a, auto&, auto&) { r.RequestState(false, &a, 1, true); },
+                               {"a", "b", "c"},
+                               2},
+                      WalkCase{"removes_the_next",
+                               [](auto& r, auto&, auto& b, auto&) { r.RequestState(false, &b, 2, true); },
+                               {"a", "c"},
+                               2},
+                      WalkCase{"clears_all", [](auto& r, auto&, auto&, auto&) { r.Clear(); }, {"a"}, 0},
+                      WalkCase{"adds_one",
+                               [](auto& r, auto&, auto&, auto&)
+                               {
+                                   static BooleanStateRequests::Context d{"d"};
+                                   r.RequestState(true, &d, 0, true);
+                               },
+                               {"a", "b", "c"},
+                               4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BooleanStateRequestsTest, HighestPriorityWinsAndTiesGoToTheDefault)
 {

@@ -24,13 +24,22 @@ public:
         calls.push_back(std::string("Take:") + (from ? from->Name() : "none"));
     }
     void Say(const std::string& text) { calls.push_back("Say:" + text); }
+    /// Destroys the object of _sDoomed at once (the first probe to get this message does).
+    void DestroySender()
+    {
+        calls.push_back("DestroySender");
+        if (Orvel::Component* doomed = _sDoomed.Get())
+            doomed->scene().DestroyImmediate(&doomed->gameObject());
+    }
+    static inline Orvel::Ref<Orvel::Component> _sDoomed;
     std::vector<std::string> calls;
 };
 ORVEL_REGISTER_TYPE(SignalProbe, Orvel::Behaviour)
 {
     type.Method("OnSignal", &SignalProbe::OnSignal)
         .Method("Take", &SignalProbe::Take)
-        .Method("Say", &SignalProbe::Say);
+        .Method("Say", &SignalProbe::Say)
+        .Method("DestroySender", &SignalProbe::DestroySender);
 }
 
 // A component without any of those methods, which messages skip.
@@ -177,5 +186,21 @@ TEST_F(SignalSenderTest, SendersAreReadFromSceneFiles)
     EXPECT_FLOAT_EQ(source->signals.receivers[1].delay, 1.5f);
     source->signals.SendSignals(source);
     EXPECT_EQ(first->calls, std::vector<std::string>{"Say:from file"});
+}
+
+TEST_F(SignalSenderTest, AReceiverThatDestroysTheSenderEndsTheSending)
+{
+    // The list lives on the sending component, so destroying its object frees the list being sent.
+    auto* source = scene().CreateObject("Panel")->AddComponent<SignalSource>();
+    source->signals.onlyOnce = true;
+    source->signals.receivers = {Item("DestroySender"), Item("OnSignal")};
+    SignalProbe::_sDoomed = source;
+    const Orvel::Ref<SignalSource> alive(source);
+    source->signals.SendSignals(source);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(first->calls, std::vector<std::string>{"DestroySender"}) << "nothing is sent for a gone sender";
+    EXPECT_EQ(second->calls, std::vector<std::string>{"DestroySender"});
+    SignalProbe::_sDoomed = nullptr;
+    Step(2);
 }
 } // namespace

@@ -69,3 +69,39 @@ TEST_F(QueryTest, ASecondBodyOnOneObjectIsIgnored)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(QueryTest, RaycastBetweenStepsSeesWhatTheStepAndGameCodeMoved)
+{
+    // A body carrying a solid child and a trigger child, moved by the simulation.
+    Orvel::GameObject* root = scene().CreateObject("Carrier");
+    root->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    Orvel::Rigidbody* body = root->AddComponent<Orvel::Rigidbody>();
+    body->SetUseGravity(false);
+    Orvel::GameObject* solid = scene().CreateObject("Solid", &root->transform());
+    solid->AddComponent<Orvel::BoxCollider>();
+    Orvel::GameObject* sensor = scene().CreateObject("Sensor", &root->transform());
+    sensor->transform().SetLocalPosition({0.0f, 0.0f, -3.0f});
+    sensor->AddComponent<Orvel::BoxCollider>()->SetTrigger(true);
+    body->SetVelocity({0.0f, 5.0f, 0.0f});
+    Steps(10); // up by 1 unit
+
+    Orvel::RaycastHit hit;
+    const glm::vec3 along{0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(
+        Orvel::Physics::Raycast({0.0f, 1.0f, 0.0f}, along, hit, 100.0f, Orvel::Physics::kAllLayers, true));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Sensor") << "the trigger rides with its body";
+    EXPECT_NEAR(hit.point.z, 6.5f, 1e-3f);
+    ASSERT_TRUE(Orvel::Physics::Raycast({0.0f, 1.0f, 0.0f}, along, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Solid");
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_FALSE(Orvel::Physics::Raycast({0.0f, 0.0f, 0.0f}, along, 100.0f)) << "not where it started";
+
+    // Game code moves the body between steps.
+    root->transform().SetPosition({0.0f, 0.0f, 20.0f});
+    ASSERT_TRUE(Orvel::Physics::Raycast({0.0f, 0.0f, 0.0f}, along, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Solid");
+    EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
+}
+} // namespace

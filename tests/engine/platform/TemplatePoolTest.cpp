@@ -3,10 +3,14 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <vector>
+
 namespace
 {
 int g_created = 0;
 glm::vec3 g_enabledAt{0.0f};
+// When set, the next instance put away destroys this one at once from its disabled hook.
+Orvel::Ref<Orvel::GameObject> g_destroyOnDisable;
 
 class PoolProbe : public Orvel::Behaviour
 {
@@ -14,6 +18,14 @@ class PoolProbe : public Orvel::Behaviour
 public:
     void OnCreated() override { ++g_created; }
     void OnEnabled() override { g_enabledAt = transform().Position(); }
+    void OnDisabled() override
+    {
+        if (Orvel::GameObject* victim = g_destroyOnDisable.Get(); victim && victim != &gameObject())
+        {
+            g_destroyOnDisable = nullptr;
+            scene().DestroyImmediate(victim);
+        }
+    }
 };
 ORVEL_REGISTER_PLAIN_TYPE(PoolProbe, Orvel::Behaviour);
 
@@ -28,7 +40,11 @@ protected:
             nlohmann::json::parse(R"({"name":"Effect","components":[{"type":"PoolProbe"}],"children":[{"name":"Part"}]})"),
             "effect");
     }
-    ~TemplatePoolTest() override { Orvel::TemplatePool::Reset(); }
+    ~TemplatePoolTest() override
+    {
+        g_destroyOnDisable = nullptr;
+        Orvel::TemplatePool::Reset();
+    }
     Orvel::TemplateRef _templ;
 };
 
@@ -74,5 +90,22 @@ TEST_F(TemplatePoolTest, RefusesObjectsItDidNotSpawnAndSurvivesDestroyedInstance
     scene().DestroyImmediate(a);
     EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(_templ), 0);
     EXPECT_NE(Orvel::TemplatePool::Spawn(_templ, glm::vec3(0)), nullptr);
+}
+
+TEST_F(TemplatePoolTest, RecycleAllCarriesOnWhenAHookDestroysAnotherSpawnedInstance)
+{
+    std::vector<Orvel::Ref<Orvel::GameObject>> spawned;
+    for (int i = 0; i < 4; ++i)
+        spawned.emplace_back(Orvel::TemplatePool::Spawn(_templ, glm::vec3(static_cast<float>(i))));
+    // The last spawned is put away first; its hook destroys one still waiting to be put away.
+    g_destroyOnDisable = spawned[1];
+
+    Orvel::TemplatePool::RecycleAll(_templ);
+
+    EXPECT_FALSE(spawned[1]) << "destroyed by the hook";
+    EXPECT_EQ(Orvel::TemplatePool::SpawnedCount(_templ), 0);
+    EXPECT_EQ(Orvel::TemplatePool::ReadyCount(_templ), 3);
+    for (int i : {0, 2, 3})
+        EXPECT_FALSE(spawned[static_cast<std::size_t>(i)]->ActiveInHierarchy()) << i;
 }
 } // namespace
