@@ -35,7 +35,8 @@ const char* CommandLine::Usage()
            "  --scene PATH        the first scene, an asset path (default scenes/boot.json)\n"
            "  --screenshot FILE   save a PNG of a frame and exit (with --at-frame N, default 1)\n"
            "  --at-frame N        the frame for --screenshot\n"
-           "  --window WxH        window size in pixels (default 540x960)\n";
+           "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error)
@@ -44,7 +45,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
+        auto value = [&](const char* name) -> const char*
+        {
             if (i + 1 >= argc)
             {
                 error = std::string(name) + " needs a value";
@@ -91,12 +93,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
         }
-        else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot")
+        else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
+                 arg == "--download")
         {
             const char* v = value(arg.c_str());
             if (!v)
                 return std::nullopt;
-            (arg == "--data-dir" ? c.dataDir : arg == "--assets" ? c.assetsDir : arg == "--scene" ? c.scene : c.screenshot) = v;
+            (arg == "--data-dir"   ? c.dataDir
+             : arg == "--assets"   ? c.assetsDir
+             : arg == "--scene"    ? c.scene
+             : arg == "--download" ? c.download
+                                   : c.screenshot) = v;
         }
         else if (arg == "--window")
         {

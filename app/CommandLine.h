@@ -18,6 +18,8 @@ struct CommandLine
     std::string assetsDir;
     std::string scene = "scenes/boot.json";
     std::string screenshot;
+    /// Fetch this URL into the download cache and exit (a developer command).
+    std::string download;
     int atFrame = -1;
     int windowWidth = 540;
     int windowHeight = 960;

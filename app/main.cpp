@@ -21,6 +21,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
+#include "net/downloads/DownloadToCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,15 @@ int main(int argc, char** argv)
     {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
+    }
+    if (!cmd.download.empty())
+    {
+        // A developer command: no window, no game.
+        Orvel::Paths::Configure({.persistentData = cmd.dataDir, .streamingAssets = cmd.assetsDir});
+        Orvel::Engine engine;
+        const DownloadToCache::Result result = DownloadToCache::Run(engine, cmd.download);
+        std::printf("%s\n", DownloadToCache::Describe(cmd.download, result).c_str());
+        return result.succeeded ? 0 : 1;
     }
     const bool headless = cmd.headless;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
