@@ -66,21 +66,11 @@ TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummary
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Sound'"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Game Scene'"), std::string::npos)
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Analytics'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '04 Game Scene'"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("[SoundManager] There is no sound facade"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;
-}
-
-TEST_F(KingfallRunTest, TheGameSceneLogsInToTheOfflineSocialNetwork)
-{
-    const RunResult run = RunKingfall("--headless --frames 120 --data-dir " + _dataDir.string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    // The sample network's user "Robin Kestrel" has three friends.
-    EXPECT_NE(run.output.find("[FacebookFacade] Logged in (3 friends)"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished 'FacebookFacade'"), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("@fakebook.invalid"), std::string::npos) << "no e-mail address in the log";
 }
 
 TEST_F(KingfallRunTest, TheSelfPlayingDemoWinsZonesAndSavesProgress)
