@@ -288,64 +288,46 @@ void FacebookFacade::RefreshFriends(DCallback callback)
 
 /* SHARING */
 
-void FacebookFacade::Share(const std::string& name, const std::string& caption, const std::string& summary,
-                           const std::string& url, const std::string& image, DBoolCallback callback)
+void FacebookFacade::Delegate(const char* noBackendWarning, const DBoolCallback& callback,
+                              const std::function<void(IFacebookBackend&)>& operation)
 {
     IFacebookBackend* backend = _pBackend();
     if (!backend)
     {
-        Orvel::LogWarning("Initialise Facebook facade before sharing.");
+        Orvel::LogWarning(noBackendWarning);
         return Call(callback, false);
     }
+    // The client library's back-end does not implement these: the caller hears false.
     try
     {
-        backend->Share(name, caption, summary, url, image, callback);
+        operation(*backend);
     }
     catch (const NotImplementedError& error)
     {
         Orvel::LogError(std::string(LOG_TAG) + error.what());
         Call(callback, false);
     }
+}
+
+void FacebookFacade::Share(const std::string& name, const std::string& caption, const std::string& summary,
+                           const std::string& url, const std::string& image, DBoolCallback callback)
+{
+    Delegate("Initialise Facebook facade before sharing.", callback,
+             [&](IFacebookBackend& backend) { backend.Share(name, caption, summary, url, image, callback); });
 }
 
 void FacebookFacade::ShareAction(const std::string& action,
                                  const std::map<std::string, std::string>& actionProperties,
                                  DBoolCallback callback)
 {
-    IFacebookBackend* backend = _pBackend();
-    if (!backend)
-    {
-        Orvel::LogWarning("Initialise Facebook facade before sharing victory.");
-        return Call(callback, false);
-    }
-    try
-    {
-        backend->ShareAction(action, actionProperties, callback);
-    }
-    catch (const NotImplementedError& error)
-    {
-        Orvel::LogError(std::string(LOG_TAG) + error.what());
-        Call(callback, false);
-    }
+    Delegate("Initialise Facebook facade before sharing victory.", callback,
+             [&](IFacebookBackend& backend) { backend.ShareAction(action, actionProperties, callback); });
 }
 
 void FacebookFacade::Invite(const std::string& title, const std::string& message, DBoolCallback callback)
 {
-    IFacebookBackend* backend = _pBackend();
-    if (!backend)
-    {
-        Orvel::LogWarning("Initialise Facebook facade before inviting.");
-        return Call(callback, false);
-    }
-    try
-    {
-        backend->Invite(title, message, callback);
-    }
-    catch (const NotImplementedError& error)
-    {
-        Orvel::LogError(std::string(LOG_TAG) + error.what());
-        Call(callback, false);
-    }
+    Delegate("Initialise Facebook facade before inviting.", callback,
+             [&](IFacebookBackend& backend) { backend.Invite(title, message, callback); });
 }
 
 /* STATE */

@@ -12,6 +12,7 @@
 #include "services/social/IFacebookBackend.h"
 #include "startup/InitialisationObject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,10 @@ protected:
 
 private:
     bool Install(IFacebookBackend* backend);
+    /// Runs a sharing operation on the back-end; without one, or when it is not implemented, one log line
+    /// and false to the callback.
+    void Delegate(const char* noBackendWarning, const DBoolCallback& callback,
+                  const std::function<void(IFacebookBackend&)>& operation);
     std::weak_ptr<bool> Alive() const { return _alive; }
 
     IFacebookBackend* _backend = nullptr;
