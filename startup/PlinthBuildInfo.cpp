@@ -14,7 +14,7 @@
 
 namespace
 {
-struct State
+struct BuildInfoState
 {
     bool loaded = false;
     std::vector<std::string> keys;
@@ -24,26 +24,26 @@ struct State
     int height = -1;
 };
 
-State& S()
+BuildInfoState& BuildInfo()
 {
-    static State state;
+    static BuildInfoState state;
     return state;
 }
 
-constexpr std::array<std::string_view, 21> KNOWN_KEYS = {
+constexpr std::array<std::string_view, 21> BUILD_INFO_KEYS = {
     "BUILD_DATE", "BAMBOO_VERSION", "PROJECT",        "PROJECT_CODE",  "BUILD_ID",  "TITLE",   "PLATFORM",
     "OS_VERSION", "VERSION",        "BUNDLE_VERSION", "DEVICE_CAPS",   "WIDTH",     "HEIGHT",  "COLOR",
     "BUNDLE_ID",  "CERTIFICATE",    "APP_NAME",       "EXPORT_FORMAT", "SPLIT_APK", "DEFINES", "GIT_COMMIT",
 };
 
-std::string Lower(std::string text)
+std::string BuildInfoLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-std::optional<std::string> ReadFile(const std::string& path)
+std::optional<std::string> ReadBuildInfoFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -53,7 +53,7 @@ std::optional<std::string> ReadFile(const std::string& path)
     return text.str();
 }
 
-void Warn(std::size_t line, const std::string& why)
+void WarnBuildInfoLine(std::size_t line, const std::string& why)
 {
     Orvel::LogWarning(std::string(PlinthBuildInfo::LOG_TAG) + "Line " + std::to_string(line) + ": " + why);
 }
@@ -61,12 +61,12 @@ void Warn(std::size_t line, const std::string& why)
 
 bool PlinthBuildInfo::IsKnownKey(std::string_view key)
 {
-    return std::find(KNOWN_KEYS.begin(), KNOWN_KEYS.end(), key) != KNOWN_KEYS.end();
+    return std::find(BUILD_INFO_KEYS.begin(), BUILD_INFO_KEYS.end(), key) != BUILD_INFO_KEYS.end();
 }
 
 void PlinthBuildInfo::Initialize(std::string_view text)
 {
-    State& s = S();
+    BuildInfoState& s = BuildInfo();
     s.loaded = true;
     s.keys.clear();
     s.values.clear();
@@ -101,15 +101,15 @@ void PlinthBuildInfo::Initialize(std::string_view text)
         if (line.empty())
             ;
         else if (eq == std::string_view::npos)
-            Warn(lineNumber, "'" + shown + "' is not key=value");
+            WarnBuildInfoLine(lineNumber, "'" + shown + "' is not key=value");
         else if (key.empty())
-            Warn(lineNumber, "'" + shown + "' has no key");
+            WarnBuildInfoLine(lineNumber, "'" + shown + "' has no key");
         else if (line.find('=', eq + 1) != std::string_view::npos)
-            Warn(lineNumber, key + ": the value ends at the second '='");
+            WarnBuildInfoLine(lineNumber, key + ": the value ends at the second '='");
         else if (!IsKnownKey(key))
-            Warn(lineNumber, "unknown key '" + key + "'");
+            WarnBuildInfoLine(lineNumber, "unknown key '" + key + "'");
         else if (value.empty())
-            Warn(lineNumber, key + " is empty; its default is used");
+            WarnBuildInfoLine(lineNumber, key + " is empty; its default is used");
 
         if (end == std::string_view::npos)
             break;
@@ -119,7 +119,7 @@ void PlinthBuildInfo::Initialize(std::string_view text)
 
 void PlinthBuildInfo::Initialize()
 {
-    if (S().loaded)
+    if (BuildInfo().loaded)
         return;
     if (Orvel::AssetPaths::Exists(RESOURCE_PATH))
     {
@@ -130,7 +130,7 @@ void PlinthBuildInfo::Initialize()
         }
     }
 #ifdef KF_BUILD_INFO_FILE
-    if (auto text = ReadFile(KF_BUILD_INFO_FILE))
+    if (auto text = ReadBuildInfoFile(KF_BUILD_INFO_FILE))
     {
         Initialize(*text);
         return;
@@ -142,13 +142,13 @@ void PlinthBuildInfo::Initialize()
 
 void PlinthBuildInfo::Reset()
 {
-    S() = State{};
+    BuildInfo() = BuildInfoState{};
 }
 
 std::string PlinthBuildInfo::GetVar(std::string_view key, const std::string& defaultValue)
 {
     Initialize();
-    const State& s = S();
+    const BuildInfoState& s = BuildInfo();
     for (std::size_t i = 0; i < s.keys.size(); ++i)
         if (s.keys[i] == key)
             return s.values[i].empty() ? defaultValue : s.values[i];
@@ -173,19 +173,19 @@ std::string PlinthBuildInfo::GetDefine(std::string_view partialKey, const std::s
 const std::string& PlinthBuildInfo::GetData()
 {
     Initialize();
-    return S().data;
+    return BuildInfo().data;
 }
 
 const std::vector<std::string>& PlinthBuildInfo::_pKeys()
 {
     Initialize();
-    return S().keys;
+    return BuildInfo().keys;
 }
 
 const std::vector<std::string>& PlinthBuildInfo::_pValues()
 {
     Initialize();
-    return S().values;
+    return BuildInfo().values;
 }
 
 int PlinthBuildInfo::ReadDimension(const char* key, int screenValue, int& cache)
@@ -201,25 +201,25 @@ int PlinthBuildInfo::ReadDimension(const char* key, int screenValue, int& cache)
 
 int PlinthBuildInfo::_pWidth()
 {
-    return ReadDimension("WIDTH", Orvel::Screen::Width(), S().width);
+    return ReadDimension("WIDTH", Orvel::Screen::Width(), BuildInfo().width);
 }
 
 int PlinthBuildInfo::_pHeight()
 {
-    return ReadDimension("HEIGHT", Orvel::Screen::Height(), S().height);
+    return ReadDimension("HEIGHT", Orvel::Screen::Height(), BuildInfo().height);
 }
 
 bool PlinthBuildInfo::_pSplitApk()
 {
-    return Lower(GetVar("SPLIT_APK", "false")) == "true";
+    return BuildInfoLower(GetVar("SPLIT_APK", "false")) == "true";
 }
 
 bool PlinthBuildInfo::_pWantAab()
 {
-    return Lower(_pExportFormat()) == "aab";
+    return BuildInfoLower(_pExportFormat()) == "aab";
 }
 
 bool PlinthBuildInfo::_pWantBitcode()
 {
-    return Lower(_pExportFormat()) == "bitcode";
+    return BuildInfoLower(_pExportFormat()) == "bitcode";
 }

@@ -12,21 +12,21 @@ namespace KorvaEngine::Analytics
 {
 namespace
 {
-struct KeyFile
+struct ServiceKeyFile
 {
     std::string path;
     std::optional<nlohmann::json> keys; // read on first use
 };
 
-KeyFile& Keys()
+ServiceKeyFile& ServiceKeys()
 {
-    static KeyFile file;
+    static ServiceKeyFile file;
     return file;
 }
 
-const nlohmann::json& Loaded()
+const nlohmann::json& LoadedServiceKeys()
 {
-    KeyFile& file = Keys();
+    ServiceKeyFile& file = ServiceKeys();
     if (file.keys)
         return *file.keys;
     file.keys = nlohmann::json::object();
@@ -48,18 +48,18 @@ const nlohmann::json& Loaded()
 
 std::string AnalyticsKeys::FilePath()
 {
-    const KeyFile& file = Keys();
+    const ServiceKeyFile& file = ServiceKeys();
     return file.path.empty() ? Orvel::Paths::Join(Orvel::Paths::PersistentData(), FILE_NAME) : file.path;
 }
 
 void AnalyticsKeys::SetFilePath(std::string path)
 {
-    Keys() = KeyFile{std::move(path), std::nullopt};
+    ServiceKeys() = ServiceKeyFile{std::move(path), std::nullopt};
 }
 
 std::string AnalyticsKeys::Get(std::string_view system, std::string_view name)
 {
-    const nlohmann::json& keys = Loaded();
+    const nlohmann::json& keys = LoadedServiceKeys();
     const auto entry = keys.find(std::string(system));
     if (entry == keys.end() || !entry->is_object())
         return {};

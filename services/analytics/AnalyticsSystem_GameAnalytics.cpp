@@ -11,7 +11,7 @@ namespace
 {
 /// The byte length of the first `count` code points of UTF-8 text (a stray continuation byte counts as a
 /// character of its own, so cutting never splits a well-formed sequence).
-std::size_t CodePointPrefix(std::string_view text, std::size_t count, std::size_t& points)
+std::size_t DesignSegmentPrefix(std::string_view text, std::size_t count, std::size_t& points)
 {
     std::size_t i = 0;
     points = 0;
@@ -99,7 +99,7 @@ std::string AnalyticsSystem_GameAnalytics::GetDesignEventName(Seg s1, Seg s2, Se
         if (!seg || seg->empty())
             continue;
         std::size_t points = 0;
-        std::size_t bytes = CodePointPrefix(*seg, MAX_DESIGN_EVENT_NAME_SEG_LENGTH, points);
+        std::size_t bytes = DesignSegmentPrefix(*seg, MAX_DESIGN_EVENT_NAME_SEG_LENGTH, points);
         if (bytes < seg->size())
             Orvel::LogError(std::string(LOG_TAG) +
                             "GetDesignEventName: Event name segment too long:" + std::string(*seg));

@@ -44,8 +44,8 @@ Orvel::Event<>& KorvaAppsFlyerTrackerCallbacks::_pOnInAppBillingSuccess()
 
 namespace
 {
-void Report(const char* prefix, const char* name, const std::string& payload,
-            KorvaAppsFlyerTrackerCallbacks::TextEvent& event)
+void ReportCallback(const char* prefix, const char* name, const std::string& payload,
+                    KorvaAppsFlyerTrackerCallbacks::TextEvent& event)
 {
     Orvel::Log(prefix + KorvaAppsFlyerTrackerCallbacks::Describe(name, payload));
     if (event.Count() > 0)
@@ -60,38 +60,38 @@ std::string KorvaAppsFlyerTrackerCallbacks::Describe(const char* name, const std
 
 void KorvaAppsFlyerTrackerCallbacks::didReceiveConversionData(const std::string& conversionData)
 {
-    Report("AppsFlyerTrackerCallbacks:: got conversion data = ", "conversionData", conversionData,
-           _pOnReceiveConversionData());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got conversion data = ", "conversionData", conversionData,
+                   _pOnReceiveConversionData());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::didReceiveConversionDataWithError(const std::string& error)
 {
-    Report("AppsFlyerTrackerCallbacks:: got conversion data error = ", "error", error,
-           _pOnReceiveConversionDataWithError());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got conversion data error = ", "error", error,
+                   _pOnReceiveConversionDataWithError());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::didFinishValidateReceipt(const std::string& validateResult)
 {
-    Report("AppsFlyerTrackerCallbacks:: got didFinishValidateReceipt  = ", "validateResult", validateResult,
-           _pOnFinishValidateReceipt());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got didFinishValidateReceipt  = ", "validateResult",
+                   validateResult, _pOnFinishValidateReceipt());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::didFinishValidateReceiptWithError(const std::string& error)
 {
-    Report("AppsFlyerTrackerCallbacks:: got idFinishValidateReceiptWithError error = ", "error", error,
-           _pOnFinishValidateReceiptWithError());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got idFinishValidateReceiptWithError error = ", "error",
+                   error, _pOnFinishValidateReceiptWithError());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::onAppOpenAttribution(const std::string& validateResult)
 {
-    Report("AppsFlyerTrackerCallbacks:: got onAppOpenAttribution  = ", "validateResult", validateResult,
-           _pOnAppOpenAttribution());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got onAppOpenAttribution  = ", "validateResult",
+                   validateResult, _pOnAppOpenAttribution());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::onAppOpenAttributionFailure(const std::string& error)
 {
-    Report("AppsFlyerTrackerCallbacks:: got onAppOpenAttributionFailure error = ", "error", error,
-           _pOnAppOpenAttributionFailure());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got onAppOpenAttributionFailure error = ", "error", error,
+                   _pOnAppOpenAttributionFailure());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::onInAppBillingSuccess()
@@ -103,13 +103,14 @@ void KorvaAppsFlyerTrackerCallbacks::onInAppBillingSuccess()
 
 void KorvaAppsFlyerTrackerCallbacks::onInAppBillingFailure(const std::string& error)
 {
-    Report("AppsFlyerTrackerCallbacks:: got onInAppBillingFailure error = ", "error", error,
-           _pOnInAppBillingFailure());
+    ReportCallback("AppsFlyerTrackerCallbacks:: got onInAppBillingFailure error = ", "error", error,
+                   _pOnInAppBillingFailure());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::onInviteLinkGenerated(const std::string& link)
 {
-    Report("AppsFlyerTrackerCallbacks:: generated userInviteLink ", "link", link, _pOnInviteLinkGenerated());
+    ReportCallback("AppsFlyerTrackerCallbacks:: generated userInviteLink ", "link", link,
+                   _pOnInviteLinkGenerated());
 }
 
 void KorvaAppsFlyerTrackerCallbacks::OnFirstActive()

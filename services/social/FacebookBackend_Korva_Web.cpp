@@ -6,7 +6,7 @@
 
 namespace
 {
-void Call(const IFacebookBackend::DBoolCallback& callback, bool value)
+void WebAnswer(const IFacebookBackend::DBoolCallback& callback, bool value)
 {
     if (callback)
         callback(value);
@@ -124,18 +124,18 @@ void FacebookBackend_Korva_Web::Share(const std::string& name, const std::string
     if (!bridge)
     {
         NoBridge("Share");
-        return Call(callback, false);
+        return WebAnswer(callback, false);
     }
     bridge->Share(name, summary, url, image,
                   [callback = std::move(callback)](const Json& answer)
-                  { Call(callback, PageAnswer::Bool(answer, "success").value_or(false)); });
+                  { WebAnswer(callback, PageAnswer::Bool(answer, "success").value_or(false)); });
 }
 
 void FacebookBackend_Korva_Web::ShareAction(const std::string&, const std::map<std::string, std::string>&,
                                             DBoolCallback callback)
 {
     Orvel::LogError(std::string(LOG_TAG) + "ShareAction not implemented!");
-    Call(callback, false);
+    WebAnswer(callback, false);
 }
 
 void FacebookBackend_Korva_Web::Invite(const std::string&, const std::string&, DBoolCallback callback)
@@ -144,7 +144,7 @@ void FacebookBackend_Korva_Web::Invite(const std::string&, const std::string&, D
     if (!bridge)
     {
         NoBridge("Invite");
-        return Call(callback, false);
+        return WebAnswer(callback, false);
     }
     bridge->Invite(
         [callback = std::move(callback)](const Json& answer)
@@ -153,6 +153,6 @@ void FacebookBackend_Korva_Web::Invite(const std::string&, const std::string&, D
             const bool invited = PageAnswer::Bool(answer, "success").value_or(false) && answer.is_object() &&
                                  invites != answer.end() && invites->is_number_integer() &&
                                  invites->get<std::int64_t>() > 0;
-            Call(callback, invited);
+            WebAnswer(callback, invited);
         });
 }

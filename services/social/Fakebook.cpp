@@ -23,7 +23,7 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b)
                                               });
 }
 
-void Call(const IFacebookBackend::DBoolCallback& callback, bool value)
+void Answer(const IFacebookBackend::DBoolCallback& callback, bool value)
 {
     if (callback)
         callback(value);
@@ -167,20 +167,20 @@ void Fakebook::Share(const std::string&, const std::string&, const std::string&,
                      const std::string&, DBoolCallback callback)
 {
     Orvel::LogWarning(std::string(LOG_TAG) + "Share is not possible on the fake network");
-    Call(callback, false);
+    Answer(callback, false);
 }
 
 void Fakebook::ShareAction(const std::string&, const std::map<std::string, std::string>&,
                            DBoolCallback callback)
 {
     Orvel::LogWarning(std::string(LOG_TAG) + "ShareAction is not possible on the fake network");
-    Call(callback, false);
+    Answer(callback, false);
 }
 
 void Fakebook::Invite(const std::string&, const std::string&, DBoolCallback callback)
 {
     Orvel::LogWarning(std::string(LOG_TAG) + "Invite is not possible on the fake network");
-    Call(callback, false);
+    Answer(callback, false);
 }
 
 std::optional<std::string> Fakebook::OverrideProfilePicUrl(const std::string& facebookId, const std::string&,
