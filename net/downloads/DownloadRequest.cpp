@@ -97,7 +97,16 @@ void DownloadRequest::download()
     _passEnded = false;
     numAttempts = 0;
     Debug("Starting download...");
-    if (doLocalDownload && hasLocalFile())
+    if (!doRemoteDownload && doLocalDownload && Orvel::LocalUrl::IsLocal(_requestURL))
+    {
+        // A local-only request for a named local file reads that file.
+        Debug("Downloading local file.");
+        _currentStatus = DownloadStatus::DOWNLOADING;
+        _downloadLocation = DownloadLocation::LOCAL_PERSISTANT;
+        Debug("Downloading from Local file path [" + _requestURL + "]");
+        StartTransfer(_requestURL, false);
+    }
+    else if (doLocalDownload && hasLocalFile())
     {
         Debug("Downloading local file.");
         StartLocalLoad();
@@ -438,6 +447,8 @@ void DownloadRequest::Retry()
     ++numAttempts;
     if (_downloadLocation == DownloadLocation::REMOTE)
         StartRemoteLoad();
+    else if (!doRemoteDownload && doLocalDownload && Orvel::LocalUrl::IsLocal(_requestURL))
+        StartTransfer(_requestURL, false);
     else
         StartLocalLoad();
 }

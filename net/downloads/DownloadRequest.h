@@ -232,7 +232,8 @@ private:
     Orvel::Event<> _onResult;
 };
 
-/// Reads a persistent or shipped copy only: never the remote URL, never writes the cache.
+/// Reads a persistent or shipped copy only, or the file its URL names when that is a local-file URL
+/// (file:// or jar:); never the network, never writes the cache.
 class DownloadRequest_LocalOnly : public DownloadRequest
 {
 public:

@@ -50,6 +50,9 @@ std::optional<std::chrono::system_clock::time_point> HttpDate::Parse(std::string
     if (weekday < 0 || dayOfMonth < 0 || monthIndex < 0 || yearValue < 0 || hours < 0 || hours > 23 ||
         minutes < 0 || minutes > 59 || secs < 0 || secs > 59)
         return std::nullopt;
+    // The clock's range is about 1677 to 2262; a server's date is far inside it.
+    if (yearValue < MIN_YEAR || yearValue > MAX_YEAR)
+        return std::nullopt;
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthIndex + 1)},
                               day{static_cast<unsigned>(dayOfMonth)}};
     if (!date.ok())

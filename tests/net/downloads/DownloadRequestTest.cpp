@@ -1,6 +1,7 @@
 #include "net/downloads/DownloadRequest.h"
 
 #include "engine/platform/Files.h"
+#include "engine/platform/LocalUrl.h"
 #include "engine/platform/Paths.h"
 #include "net/io/HttpDate.h"
 #include "tests/net/LocalHttpServer.h"
@@ -276,6 +277,33 @@ TEST_F(DownloadRequestTest, LocalOnlyReadsShippedCopiesAndNeverTheNetwork)
     refused.doLocalDownload = false;
     EXPECT_EQ(Run(refused).failures, 1);
     EXPECT_EQ(refused._pNumAttempts(), 0) << "a refused address is not retried";
+}
+
+TEST_F(DownloadRequestTest, ALocalOnlyRequestForAFileUrlReadsThatFile)
+{
+    ASSERT_TRUE(
+        Files::WriteText(_folder / "bundles/level.assetbundle", R"({"scenes": {"level": {"objects": []}}})"));
+    ASSERT_TRUE(Files::WriteText(_folder / "bundles/broken.assetbundle", "not a bundle"));
+    struct Case
+    {
+        const char* file;
+        bool succeeds;
+    };
+    for (const Case& c : std::vector<Case>{{"bundles/level.assetbundle", true},
+                                           {"bundles/broken.assetbundle", false},
+                                           {"bundles/missing.assetbundle", false}})
+    {
+        DownloadRequest_LocalOnly request;
+        request.maxAttempts = 0;
+        request.SetAssetType(EDownloadAssetType::ASSET_BUNDLE);
+        request.requestUrl(Orvel::LocalUrl::FromPath(_folder / c.file));
+        const Outcome outcome = Run(request);
+        EXPECT_EQ(outcome.successes, c.succeeds ? 1 : 0) << c.file;
+        EXPECT_EQ(outcome.failures, c.succeeds ? 0 : 1) << c.file;
+        EXPECT_EQ(request._pCurrentStatus(), c.succeeds ? DownloadStatus::SUCCEEDED : DownloadStatus::FAILED);
+        EXPECT_EQ(request._pAssetBundle() != nullptr, c.succeeds) << c.file;
+    }
+    EXPECT_EQ(CacheFiles(), 0u);
 }
 
 TEST_F(DownloadRequestTest, AFailedExternalVerificationDeletesTheCopy)

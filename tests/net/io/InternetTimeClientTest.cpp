@@ -21,7 +21,8 @@ TEST(HttpDateTest, ReadsOnlyTheFixedForm)
          {"", "garbage", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994",
           "Sun, 06 Nov 1994 08:49:37 UTC", "Mon, 06 Nov 1994 08:49:37 GMT", // wrong day name
           "Fri, 30 Feb 2024 08:49:37 GMT", "Sun, 06 Nov 1994 24:00:00 GMT", "Sun, 06 Nov 1994 08:60:37 GMT",
-          "Sun, 06 Nov 1994 08:49:37 GMT ", "Sun, 06 Xyz 1994 08:49:37 GMT", "Sun, 0x Nov 1994 08:49:37 GMT"})
+          "Sun, 06 Nov 1994 08:49:37 GMT ", "Sun, 06 Xyz 1994 08:49:37 GMT", "Sun, 0x Nov 1994 08:49:37 GMT",
+          "Sun, 06 Nov 0957 06:49:37 GMT", "Fri, 01 Jan 9999 00:00:00 GMT"})
         EXPECT_EQ(HttpDate::Parse(bad), std::nullopt) << bad;
 }
 
