@@ -143,7 +143,7 @@ void BM_RaycastAfterStep(benchmark::State& state)
         engine.Step(0.02f);
     Orvel::RaycastHit hit;
     long hits = 0;
-    const long before = KfBench::HeapAllocations();
+    const long before = KfTest::HeapAllocations();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -153,7 +153,7 @@ void BM_RaycastAfterStep(benchmark::State& state)
     }
     benchmark::DoNotOptimize(hits);
     state.counters["allocs/ray"] = benchmark::Counter(
-        static_cast<double>(KfBench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(KfTest::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["awake"] = AwakeBodies(engine.scene());
     state.counters["bodies"] = world->BodyCount();
 }
