@@ -3,12 +3,14 @@
 // KorvaEngine::AutoEvent): handlers are raised synchronously in the order they were added.
 //
 // Threading: Add, Remove and Clear are safe from any thread; they copy the list under a mutex and
-// publish the copy through an atomic pointer. Raise takes no lock and allocates nothing: it counts
-// itself as a reader, walks the published copy and skips entries removed meanwhile, so a handler
-// removed during a raise (by itself, another handler or another thread) is not called later in that
+// publish the copy through an atomic pointer. Raise takes no lock and allocates nothing: it marks its
+// thread as raising (RaiseTracker), walks the published copy and skips entries removed meanwhile, so a
+// handler removed during a raise (by itself, another handler or another thread) is not called later in that
 // raise, and one added during a raise is first called by the next raise. Replaced copies and removed
 // entries are kept until no raise is running and freed then (by the last raise to leave or the next
 // change of the list).
+
+#include "engine/core/RaiseTracker.h"
 
 #include <atomic>
 #include <cstddef>
@@ -113,10 +115,13 @@ public:
     {
         if (!_current.load(std::memory_order_relaxed))
             return;
-        _readers.fetch_add(1, std::memory_order_seq_cst);
+        std::uint32_t depth = 0;
+        RaiseTracker::Slot& slot = RaiseTracker::Enter(depth);
         if (const Snapshot* snapshot = _current.load(std::memory_order_seq_cst))
             CallAll(*snapshot, args...);
-        Leave();
+        RaiseTracker::Leave(slot, depth);
+        if (depth == 0 && _retired.load(std::memory_order_relaxed) != nullptr)
+            Reclaim();
     }
 
     /// Takes every handler off the list, then calls them (handlers added meanwhile stay for the next
@@ -215,13 +220,6 @@ private:
         }
     }
 
-    void Leave() const
-    {
-        if (_readers.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
-            _retired.load(std::memory_order_relaxed) != nullptr)
-            Reclaim();
-    }
-
     void Retire(Snapshot* snapshot) const { PushRetired(snapshot, snapshot); }
 
     void PushRetired(Snapshot* first, Snapshot* last) const
@@ -233,13 +231,13 @@ private:
     }
 
     // Frees retired copies when no raise is running. A raise that began after a copy was replaced cannot
-    // see it, so a reader count of zero after taking the batch proves nobody reads the batch.
+    // see it, so no thread raising after the batch was taken proves nobody reads the batch.
     void Reclaim() const
     {
         Snapshot* batch = _retired.exchange(nullptr, std::memory_order_seq_cst);
         if (!batch)
             return;
-        if (_readers.load(std::memory_order_seq_cst) == 0)
+        if (RaiseTracker::NoneRaising())
         {
             FreeChain(batch);
             return;
@@ -272,7 +270,6 @@ private:
 
     std::atomic<Snapshot*> _current{nullptr};
     mutable std::atomic<Snapshot*> _retired{nullptr};
-    mutable std::atomic<std::size_t> _readers{0};
     std::atomic<std::size_t> _count{0};
     std::atomic<EventId> _nextId{0};
     std::mutex _writeMutex;
