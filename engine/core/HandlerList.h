@@ -6,9 +6,9 @@
 // publish the copy through an atomic pointer. Raise takes no lock and allocates nothing: it marks its
 // thread as raising (RaiseTracker), walks the published copy and skips entries removed meanwhile, so a
 // handler removed during a raise (by itself, another handler or another thread) is not called later in that
-// raise, and one added during a raise is first called by the next raise. Replaced copies and removed
-// entries are kept until no raise is running and freed then (by the last raise to leave or the next
-// change of the list).
+// raise, and one added during a raise is first called by the next raise; a handler may destroy the list
+// itself. Replaced copies and removed entries are kept until no raise is running on any thread and
+// freed then (by the last raise to leave or the next change of any list).
 
 #include "engine/core/RaiseTracker.h"
 
@@ -32,14 +32,26 @@ public:
     using Handler = std::function<void(Args...)>;
 
     HandlerList() = default;
+    /// A raise running now (the owner destroyed from one of its handlers) calls no handler after this.
     ~HandlerList()
     {
-        if (Snapshot* current = _current.load(std::memory_order_acquire))
         {
-            current->ownsAll = true;
-            Free(current);
+            std::lock_guard lock(_writeMutex);
+            for (Snapshot* taken : _taken)
+            {
+                taken->ownerGone.store(true, std::memory_order_release);
+                for (Entry* entry : taken->entries)
+                    entry->removed.store(true, std::memory_order_release);
+            }
+            if (Snapshot* current = _current.exchange(nullptr, std::memory_order_seq_cst))
+            {
+                for (Entry* entry : current->entries)
+                    entry->removed.store(true, std::memory_order_release);
+                current->ownsAll = true;
+                RaiseTracker::Retire(current);
+            }
         }
-        FreeChain(_retired.exchange(nullptr, std::memory_order_acquire));
+        RaiseTracker::Reclaim();
     }
     HandlerList(const HandlerList&) = delete;
     HandlerList& operator=(const HandlerList&) = delete;
@@ -52,13 +64,16 @@ public:
         const EventId id = _nextId.fetch_add(1, std::memory_order_relaxed) + 1;
         // The entry is made once; a publish that has to start again only copies pointers again.
         auto* entry = new Entry{id, std::move(handler)};
-        std::lock_guard lock(_writeMutex);
-        Publish(
-            [&](Snapshot& next)
-            {
-                next.entries.push_back(entry);
-                return true;
-            });
+        {
+            std::lock_guard lock(_writeMutex);
+            Publish(
+                [&](Snapshot& next)
+                {
+                    next.entries.push_back(entry);
+                    return true;
+                });
+        }
+        RaiseTracker::Reclaim();
         return id;
     }
 
@@ -67,6 +82,81 @@ public:
     {
         if (id == 0)
             return false;
+        const bool removed = Unsubscribe(id);
+        RaiseTracker::Reclaim();
+        return removed;
+    }
+
+    /// Removes every handler (a raise that is running calls none of them afterwards).
+    void Clear()
+    {
+        {
+            std::lock_guard lock(_writeMutex);
+            Snapshot* old = _current.exchange(nullptr, std::memory_order_seq_cst);
+            _count.store(0, std::memory_order_relaxed);
+            if (!old)
+                return;
+            for (Entry* entry : old->entries)
+                entry->removed.store(true, std::memory_order_release);
+            old->ownsAll = true;
+            RaiseTracker::Retire(old);
+        }
+        RaiseTracker::Reclaim();
+    }
+
+    /// Calls every handler present when the raise began, in the order added.
+    template <typename... CallArgs> void Raise(CallArgs&&... args) const
+    {
+        if (!_current.load(std::memory_order_relaxed))
+            return;
+        std::uint32_t depth = 0;
+        RaiseTracker::Slot& slot = RaiseTracker::Enter(depth);
+        if (const Snapshot* snapshot = _current.load(std::memory_order_seq_cst))
+            CallAll(*snapshot, args...);
+        RaiseTracker::Leave(slot, depth);
+        // Nothing of this list is read from here on: a handler may have destroyed it.
+        if (depth == 0 && RaiseTracker::HasRetired())
+            RaiseTracker::Reclaim();
+    }
+
+    /// Takes every handler off the list, then calls them (handlers added meanwhile stay for the next
+    /// raise).
+    template <typename... CallArgs> void RaiseAndClear(CallArgs&&... args)
+    {
+        if (!_current.load(std::memory_order_relaxed))
+            return;
+        Snapshot* taken = nullptr;
+        {
+            std::lock_guard lock(_writeMutex);
+            taken = _current.exchange(nullptr, std::memory_order_seq_cst);
+            _count.store(0, std::memory_order_relaxed);
+            if (!taken)
+                return;
+            _taken.push_back(taken);
+        }
+        CallAll(*taken, args...);
+        // A handler may have destroyed this list (its destructor flags the taken copy then).
+        if (!taken->ownerGone.load(std::memory_order_acquire))
+        {
+            std::lock_guard lock(_writeMutex);
+            for (auto it = _taken.begin(); it != _taken.end(); ++it)
+                if (*it == taken)
+                {
+                    _taken.erase(it);
+                    break;
+                }
+        }
+        taken->ownsAll = true;
+        RaiseTracker::Retire(taken);
+        RaiseTracker::Reclaim();
+    }
+
+    std::size_t Count() const { return _count.load(std::memory_order_relaxed); }
+    bool IsEmpty() const { return Count() == 0; }
+
+private:
+    bool Unsubscribe(EventId id)
+    {
         std::lock_guard lock(_writeMutex);
         Entry* found = nullptr;
         const bool published = Publish(
@@ -95,67 +185,6 @@ public:
         return false;
     }
 
-    /// Removes every handler (a raise that is running calls none of them afterwards).
-    void Clear()
-    {
-        std::lock_guard lock(_writeMutex);
-        Snapshot* old = _current.exchange(nullptr, std::memory_order_seq_cst);
-        _count.store(0, std::memory_order_relaxed);
-        if (!old)
-            return;
-        for (Entry* entry : old->entries)
-            entry->removed.store(true, std::memory_order_release);
-        old->ownsAll = true;
-        Retire(old);
-        Reclaim();
-    }
-
-    /// Calls every handler present when the raise began, in the order added.
-    template <typename... CallArgs> void Raise(CallArgs&&... args) const
-    {
-        if (!_current.load(std::memory_order_relaxed))
-            return;
-        std::uint32_t depth = 0;
-        RaiseTracker::Slot& slot = RaiseTracker::Enter(depth);
-        if (const Snapshot* snapshot = _current.load(std::memory_order_seq_cst))
-            CallAll(*snapshot, args...);
-        RaiseTracker::Leave(slot, depth);
-        if (depth == 0 && _retired.load(std::memory_order_relaxed) != nullptr)
-            Reclaim();
-    }
-
-    /// Takes every handler off the list, then calls them (handlers added meanwhile stay for the next
-    /// raise).
-    template <typename... CallArgs> void RaiseAndClear(CallArgs&&... args)
-    {
-        if (!_current.load(std::memory_order_relaxed))
-            return;
-        Snapshot* taken = nullptr;
-        {
-            std::lock_guard lock(_writeMutex);
-            taken = _current.exchange(nullptr, std::memory_order_seq_cst);
-            _count.store(0, std::memory_order_relaxed);
-            if (!taken)
-                return;
-            _taken.push_back(taken);
-        }
-        CallAll(*taken, args...);
-        std::lock_guard lock(_writeMutex);
-        for (auto it = _taken.begin(); it != _taken.end(); ++it)
-            if (*it == taken)
-            {
-                _taken.erase(it);
-                break;
-            }
-        taken->ownsAll = true;
-        Retire(taken);
-        Reclaim();
-    }
-
-    std::size_t Count() const { return _count.load(std::memory_order_relaxed); }
-    bool IsEmpty() const { return Count() == 0; }
-
-private:
     struct Entry
     {
         EventId id = 0;
@@ -164,12 +193,13 @@ private:
     };
     // One published copy of the list. Once replaced it is retired with the entries that the change
     // dropped (or all of them: ownsAll) and freed when no raise can still be reading it.
-    struct Snapshot
+    struct Snapshot : RaiseTracker::Retired
     {
+        Snapshot() { free = &FreeRetired; }
         std::vector<Entry*> entries;
         Entry* dropped = nullptr;
         bool ownsAll = false;
-        Snapshot* nextRetired = nullptr;
+        std::atomic<bool> ownerGone{false};
     };
 
     template <typename... CallArgs> static void CallAll(const Snapshot& snapshot, CallArgs&... args)
@@ -179,10 +209,11 @@ private:
                 entry->handler(args...);
     }
 
-    // Caller holds _writeMutex. Copies the current list, applies the change and publishes the copy; a
-    // RaiseAndClear may take the list meanwhile (it does not wait for the mutex for that), so a failed
-    // exchange starts again from what is there now. *dropped (when given) is the entry the change took
-    // out: it is marked removed and freed with the replaced copy.
+    // Caller holds _writeMutex (and reclaims after letting it go: freeing entries runs the handlers'
+    // destructors, which may subscribe again). Copies the current list, applies the change and publishes
+    // the copy with a compare-and-swap, so a change never replaces a list it did not copy (a failed swap
+    // starts again from what is there now). *dropped (when given) is the entry the change took out: it is
+    // marked removed and freed with the replaced copy.
     template <typename F> bool Publish(F&& change, Entry** dropped = nullptr)
     {
         Snapshot* current = _current.load(std::memory_order_acquire);
@@ -209,9 +240,8 @@ private:
                 if (current)
                 {
                     current->dropped = dropped ? *dropped : nullptr;
-                    Retire(current);
+                    RaiseTracker::Retire(current);
                 }
-                Reclaim();
                 return true;
             }
             delete next;
@@ -220,43 +250,7 @@ private:
         }
     }
 
-    void Retire(Snapshot* snapshot) const { PushRetired(snapshot, snapshot); }
-
-    void PushRetired(Snapshot* first, Snapshot* last) const
-    {
-        Snapshot* head = _retired.load(std::memory_order_relaxed);
-        do
-            last->nextRetired = head;
-        while (!_retired.compare_exchange_weak(head, first, std::memory_order_seq_cst));
-    }
-
-    // Frees retired copies when no raise is running. A raise that began after a copy was replaced cannot
-    // see it, so no thread raising after the batch was taken proves nobody reads the batch.
-    void Reclaim() const
-    {
-        Snapshot* batch = _retired.exchange(nullptr, std::memory_order_seq_cst);
-        if (!batch)
-            return;
-        if (RaiseTracker::NoneRaising())
-        {
-            FreeChain(batch);
-            return;
-        }
-        Snapshot* last = batch;
-        while (last->nextRetired)
-            last = last->nextRetired;
-        PushRetired(batch, last);
-    }
-
-    static void FreeChain(Snapshot* snapshot)
-    {
-        while (snapshot)
-        {
-            Snapshot* next = snapshot->nextRetired;
-            Free(snapshot);
-            snapshot = next;
-        }
-    }
+    static void FreeRetired(RaiseTracker::Retired* retired) { Free(static_cast<Snapshot*>(retired)); }
 
     static void Free(Snapshot* snapshot)
     {
@@ -269,7 +263,6 @@ private:
     }
 
     std::atomic<Snapshot*> _current{nullptr};
-    mutable std::atomic<Snapshot*> _retired{nullptr};
     std::atomic<std::size_t> _count{0};
     std::atomic<EventId> _nextId{0};
     std::mutex _writeMutex;

@@ -24,6 +24,7 @@ thread_local SlotOwner t_owner;
 } // namespace
 
 thread_local RaiseTracker::Slot* RaiseTracker::t_slot = nullptr;
+std::atomic<RaiseTracker::Retired*> RaiseTracker::s_retired{nullptr};
 
 RaiseTracker::Slot* RaiseTracker::Register()
 {
@@ -50,6 +51,37 @@ bool RaiseTracker::NoneRaising()
         if (s->depth.load(std::memory_order_seq_cst) != 0)
             return false;
     return true;
+}
+
+void RaiseTracker::PushRetired(Retired* first, Retired* last)
+{
+    Retired* head = s_retired.load(std::memory_order_relaxed);
+    do
+        last->nextRetired = head;
+    while (!s_retired.compare_exchange_weak(head, first, std::memory_order_seq_cst));
+}
+
+void RaiseTracker::Reclaim()
+{
+    // A raise that began after an item was unpublished cannot reach it, so no thread raising after the
+    // batch was taken proves nobody reads the batch.
+    Retired* batch = s_retired.exchange(nullptr, std::memory_order_seq_cst);
+    if (!batch)
+        return;
+    if (!NoneRaising())
+    {
+        Retired* last = batch;
+        while (last->nextRetired)
+            last = last->nextRetired;
+        PushRetired(batch, last);
+        return;
+    }
+    while (batch)
+    {
+        Retired* next = batch->nextRetired;
+        batch->free(batch);
+        batch = next;
+    }
 }
 
 } // namespace Orvel
