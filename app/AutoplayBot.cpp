@@ -2,12 +2,14 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UIEventSystem.h"
 #include "game/Ball.h"
 #include "game/GameManager.h"
 #include "game/GlobalDefines.h"
 #include "game/Obstacle.h"
+#include "game/ScreenLayer_GameOver.h"
+#include "game/ScreenLayer_Results.h"
 #include "game/TargetObject.h"
+#include "ui/elements/ScreenButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +123,8 @@ void AutoplayBot::Steer(GameManager& game)
     }
     RefreshObstacles();
     const glm::vec3 ball = player->transform().Position();
-    const float perPixel = 1.0f / std::max(0.001f, game._pCameraMovementCoef()) + game._pScreenMoveDeltaToWorldCord();
+    const float perPixel =
+        1.0f / std::max(0.001f, game._pCameraMovementCoef()) + game._pScreenMoveDeltaToWorldCord();
     float pixels = (SteerTarget(ball) - ball.x) / std::max(1e-4f, perPixel);
     pixels = std::clamp(pixels, -kMaxStepPixels, kMaxStepPixels);
     glm::vec2 next = _pointer + glm::vec2(pixels, 0.0f);
@@ -161,14 +164,17 @@ void AutoplayBot::Aim(GameManager& game)
     }
 }
 
-void AutoplayBot::PressButton(const char* path)
+bool AutoplayBot::PressButton(ScreenBase* screen, const std::string& name)
 {
-    Orvel::Scene* scene = Orvel::Scene::Current();
-    Orvel::GameObject* object = scene ? scene->Find(path) : nullptr;
-    Orvel::Button* button = object ? object->GetComponent<Orvel::Button>() : nullptr;
-    Orvel::UIEventSystem* ui = Orvel::UIEventSystem::Current();
-    if (button && ui)
-        ui->SimulateClick(*button);
+    // Only a screen that has finished showing, and a button a player can see and use.
+    if (!screen || !screen->_pIsShowing() || screen->_pIsTweening())
+        return false;
+    ScreenButton* button = screen->FindButton([&](ScreenButton& b) { return b.gameObject().Name() == name; });
+    Orvel::Button* control = button ? button->_pButtonImpl() : nullptr;
+    if (!control || !control->gameObject().ActiveInHierarchy() || !control->IsInteractable())
+        return false;
+    button->SimulatePress();
+    return true;
 }
 
 void AutoplayBot::OnAfterUpdate()
@@ -195,9 +201,9 @@ void AutoplayBot::OnAfterUpdate()
     case GD::eGameState::PLAYING:
     {
         Ball* player = game->_pPlayerBall();
-        const bool aiming = GD::_pauseBeforeShoot ||
-                            (player && player->_pBallState() != GD::eBallState::ON_RUNWAY &&
-                             player->_pBallState() != GD::eBallState::MOVING_LEVEL);
+        const bool aiming =
+            GD::_pauseBeforeShoot || (player && player->_pBallState() != GD::eBallState::ON_RUNWAY &&
+                                      player->_pBallState() != GD::eBallState::MOVING_LEVEL);
         if (aiming)
         {
             if (_phase != Phase::Aiming)
@@ -217,14 +223,19 @@ void AutoplayBot::OnAfterUpdate()
     case GD::eGameState::GAMEOVER:
         _phase = Phase::Idle;
         Release();
-        if (_stateFrames == 90)
-            PressButton("UI/Game Over/Retry");
+        // Tries again every second until the press lands (the layer comes up 0.75 s after some losses).
+        if (_stateFrames >= 90 && _stateFrames % 60 == 30)
+            PressButton(ScreenLayer_GameOver::_pInstance(), "Retry");
         break;
     case GD::eGameState::LEVEL_COMPLETE:
         _phase = Phase::Idle;
         Release();
-        if (_stateFrames == 90)
-            PressButton("UI/Results/Continue");
+        if (_stateFrames >= 90 && _stateFrames % 60 == 30)
+        {
+            ScreenLayer_Results* results = ScreenLayer_Results::_pInstance();
+            if (results && results->_pIsRevealDone())
+                PressButton(results, "Continue");
+        }
         break;
     default:
         _phase = Phase::Idle;

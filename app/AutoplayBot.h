@@ -11,10 +11,12 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 class GameManager;
 class Obstacle;
+class ScreenBase;
 
 class AutoplayBot final : public Orvel::EngineSystem
 {
@@ -37,8 +39,9 @@ private:
     void Aim(GameManager& game);
     void Press(glm::vec2 at);
     void Release();
-    /// Presses the button at a scene path as a finger would (nothing when it is not there).
-    void PressButton(const char* path);
+    /// Presses a screen's button (by object name) as a finger would; false when the screen is not
+    /// settled on screen or the button cannot be used.
+    bool PressButton(ScreenBase* screen, const std::string& name);
     /// The x the player ball should steer to: the nearest pickup ahead, nudged away from obstacles.
     float SteerTarget(const glm::vec3& ball) const;
     /// Looks the obstacles up again every so many frames (a search of the whole scene), not every frame.

@@ -36,7 +36,8 @@ const char* CommandLine::Usage()
            "  --screenshot FILE   save a PNG of a frame and exit (with --at-frame N, default 1)\n"
            "  --at-frame N        the frame for --screenshot\n"
            "  --frame-times FILE  write each frame's CPU time to FILE and print its percentiles\n"
-           "  --window WxH        window size in pixels (default 540x960)\n";
+           "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error)
@@ -45,7 +46,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
+        auto value = [&](const char* name) -> const char*
+        {
             if (i + 1 >= argc)
             {
                 error = std::string(name) + " needs a value";
@@ -93,7 +95,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             }
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
-                 arg == "--frame-times")
+                 arg == "--frame-times" || arg == "--download")
         {
             const char* v = value(arg.c_str());
             if (!v)
@@ -102,6 +104,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
              : arg == "--assets"      ? c.assetsDir
              : arg == "--scene"       ? c.scene
              : arg == "--frame-times" ? c.frameTimes
+             : arg == "--download"    ? c.download
                                       : c.screenshot) = v;
         }
         else if (arg == "--window")

@@ -19,6 +19,8 @@ struct CommandLine
     std::string scene = "scenes/boot.json";
     std::string screenshot;
     std::string frameTimes; // a file for each frame's CPU time; empty: none
+    /// Fetch this URL into the download cache and exit (a developer command).
+    std::string download;
     int atFrame = -1;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -1,22 +1,23 @@
 // kingfall: the game's executable. Parses the command line, starts the engine (windowed or headless),
 // loads the first scene and runs the main loop until a limit is reached or the window closes.
 
-#include "app/BootServices.h"
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/FrameTimes.h"
 #include "app/RunSummary.h"
 #include "engine/assets/AssetPaths.h"
-#include "app/AutoplayBot.h"
+#include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/window/Window.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/ProductIdentity.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameSystems.h"
 #include "engine/time/Time.h"
+#include "engine/window/Window.h"
+#include "net/downloads/DownloadToCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,15 @@ int main(int argc, char** argv)
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (!cmd.download.empty())
+    {
+        // A developer command: no window, no game.
+        Orvel::Paths::Configure({.persistentData = cmd.dataDir, .streamingAssets = cmd.assetsDir});
+        Orvel::Engine engine;
+        const DownloadToCache::Result result = DownloadToCache::Run(engine, cmd.download);
+        std::printf("%s\n", DownloadToCache::Describe(cmd.download, result).c_str());
+        return result.succeeded ? 0 : 1;
+    }
     const bool headless = cmd.headless;
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
@@ -45,6 +55,12 @@ int main(int argc, char** argv)
                              "self-playing demo without a window\n");
         return 1;
     }
+
+    Orvel::ProductIdentity identity;
+    identity.dataFolderName = "kingfall";
+    identity.userAgent = "kingfall/0.1";
+    identity.windowTitle = "Kingfall";
+    Orvel::ProductIdentity::Configure(identity);
 
     Orvel::Paths::Settings paths;
     paths.persistentData = cmd.dataDir;
@@ -98,7 +114,7 @@ int main(int argc, char** argv)
     if (!engine.scene().LoadFile(cmd.scene))
     {
         std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n", cmd.scene.c_str());
-        return 2;
+        return Orvel::Engine::EXIT_LOAD_FAILED;
     }
 
     // Headless runs and --fixed-dt advance exactly 1/60 s a frame; a window runs on the real clock, paced
@@ -144,5 +160,6 @@ int main(int argc, char** argv)
         if (!frameTimes->Write(cmd.frameTimes))
             return 2;
     }
-    return SceneLoadService::_sFailed ? 2 : 0;
+    // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
+    return engine.ExitCode();
 }

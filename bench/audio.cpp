@@ -8,7 +8,7 @@
 #include "engine/audio/AudioRenderer.h"
 #include "engine/audio/SpscQueue.h"
 
-#include "bench/support/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ Orvel::AudioClipPtr Noise(float seconds, int channels)
 
 void Allocations(benchmark::State& state, std::uint64_t before)
 {
-    state.counters["allocs"] = static_cast<double>(KfBench::HeapAllocations() - before);
+    state.counters["allocs"] = static_cast<double>(KfTest::HeapAllocations() - before);
 }
 
 // One 512-frame block (10.7 ms at 48 kHz) with N looping voices at assorted pitches.
@@ -58,7 +58,7 @@ void BM_MixBlock(benchmark::State& state)
     }
     std::vector<float> out(2 * BLOCK);
     renderer.Render(out.data(), BLOCK);
-    const std::int64_t before = KfBench::HeapAllocations();
+    const std::int64_t before = KfTest::HeapAllocations();
     for (auto _ : state)
     {
         renderer.Render(out.data(), BLOCK);
@@ -88,7 +88,7 @@ void BM_CommandQueue(benchmark::State& state)
     Orvel::AudioCommand command;
     command.type = Orvel::AudioCommand::Type::SetVoiceParams;
     std::int64_t refused = 0;
-    const std::int64_t before = KfBench::HeapAllocations();
+    const std::int64_t before = KfTest::HeapAllocations();
     for (auto _ : state)
     {
         if (!queue.TryPush(command))
@@ -122,7 +122,7 @@ void BM_EngineFrame(benchmark::State& state)
         emitters.back()->SetSpatialBlend(i % 2 == 0 ? 1.0f : 0.0f);
     }
     int frame = 0;
-    const std::int64_t before = KfBench::HeapAllocations();
+    const std::int64_t before = KfTest::HeapAllocations();
     for (auto _ : state)
     {
         ++frame;

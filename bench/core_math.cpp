@@ -11,7 +11,7 @@
 #include "core/math/SmoothedTransform.h"
 #include "engine/runtime/Engine.h"
 
-#include "bench/support/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/ext/quaternion_trigonometric.hpp>
@@ -29,11 +29,11 @@ using KorvaEngine::MathHelper;
 class AllocationCounter
 {
 public:
-    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(KfBench::HeapAllocations()) {}
+    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(KfTest::HeapAllocations()) {}
     ~AllocationCounter()
     {
         _state.counters["allocs_per_iter"] =
-            benchmark::Counter(static_cast<double>(KfBench::HeapAllocations() - _start) /
+            benchmark::Counter(static_cast<double>(KfTest::HeapAllocations() - _start) /
                                static_cast<double>(std::max<long long>(1, _state.iterations())));
     }
 

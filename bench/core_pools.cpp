@@ -1,11 +1,11 @@
 // Acquiring and releasing one element from a warm pool against a plain new/delete of the same element.
-// Heap allocations are counted (bench/support/HeapCounter.h), so each benchmark
+// Heap allocations are counted (tests/support/HeapCounter.h), so each benchmark
 // reports the heap allocations it made per iteration ("allocs_per_iter").
 
 #include "core/pools/ObjectPool.h"
 #include "core/pools/ObjectPoolFF.h"
 
-#include "bench/support/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,10 +28,10 @@ class AllocationCounter
 {
 public:
     explicit AllocationCounter(benchmark::State& state) : _state(state) {}
-    void Start() { _start = KfBench::HeapAllocations(); }
+    void Start() { _start = KfTest::HeapAllocations(); }
     void Report()
     {
-        const double made = static_cast<double>(KfBench::HeapAllocations() - _start);
+        const double made = static_cast<double>(KfTest::HeapAllocations() - _start);
         _state.counters["allocs_per_iter"] =
             benchmark::Counter(made / static_cast<double>(_state.iterations() ? _state.iterations() : 1));
     }

@@ -13,9 +13,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/HeapCounter.h"
 
 #include <atomic>
-#include "bench/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -60,9 +60,9 @@ void BM_PlayingFrame(benchmark::State& state)
         long frames = 0;
         for (auto _ : state)
         {
-            const long before = KfBench::HeapAllocations();
+            const long before = KfTest::HeapAllocations();
             engine.Step(0.02f);
-            allocations += KfBench::HeapAllocations() - before;
+            allocations += KfTest::HeapAllocations() - before;
             ++frames;
         }
         state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

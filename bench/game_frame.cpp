@@ -34,6 +34,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include "bench/support/HeapCounter.h"
+#include "bench/support/MallocCounter.h"
 
 #include <benchmark/benchmark.h>
 

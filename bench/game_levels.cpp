@@ -14,9 +14,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/TemplatePool.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/HeapCounter.h"
 
 #include <atomic>
-#include "bench/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -83,9 +83,9 @@ void BM_FrameWithThreeZones(benchmark::State& state)
     for (auto _ : state)
     {
         player->transform().SetPosition(glm::vec3(0.0f, 0.75f, -330.0f));
-        const long before = KfBench::HeapAllocations();
+        const long before = KfTest::HeapAllocations();
         world.engine->Step(0.02f);
-        allocations += KfBench::HeapAllocations() - before;
+        allocations += KfTest::HeapAllocations() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -108,9 +108,9 @@ void BM_WorldMovesBack(benchmark::State& state)
     long moves = 0;
     for (auto _ : state)
     {
-        const long before = KfBench::HeapAllocations();
+        const long before = KfTest::HeapAllocations();
         world.levels->MoveObjectsToOrigin();
-        allocations += KfBench::HeapAllocations() - before;
+        allocations += KfTest::HeapAllocations() - before;
         ++moves;
     }
     state.counters["allocs/move"] = static_cast<double>(allocations) / static_cast<double>(moves);

@@ -13,7 +13,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Engine.h"
 
-#include "bench/support/HeapCounter.h"
+#include "bench/support/MallocCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -430,7 +431,7 @@ void BM_RaycastAfterStep(benchmark::State& state)
         engine.Step(kStep);
     Orvel::RaycastHit hit;
     long hits = 0;
-    const long before = KfBench::HeapAllocations();
+    const long before = KfTest::HeapAllocations();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -440,7 +441,7 @@ void BM_RaycastAfterStep(benchmark::State& state)
     }
     benchmark::DoNotOptimize(hits);
     state.counters["allocs/ray"] = benchmark::Counter(
-        static_cast<double>(KfBench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(KfTest::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["awake"] = AwakeBodies(engine.scene());
     state.counters["bodies"] = world->BodyCount();
 }

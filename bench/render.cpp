@@ -19,10 +19,10 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/window/Window.h"
+#include "tests/support/HeapCounter.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <atomic>
-#include "bench/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -185,10 +185,10 @@ void BM_RenderFrame(benchmark::State& state)
         meshes = BuildZone(engine.scene());
         for (int i = 0; i < 60; ++i)
             engine.Step(1.0f / 60.0f);
-        const long long before = KfBench::HeapAllocations();
+        const long long before = KfTest::HeapAllocations();
         for (auto _ : state)
             engine.Step(1.0f / 60.0f);
-        allocations = KfBench::HeapAllocations() - before;
+        allocations = KfTest::HeapAllocations() - before;
         Report(state, *render, allocations, meshes);
     }
 }
@@ -201,10 +201,10 @@ void BM_HeadlessFrame(benchmark::State& state)
     const int meshes = BuildZone(engine.scene());
     for (int i = 0; i < 60; ++i)
         engine.Step(1.0f / 60.0f);
-    const long long before = KfBench::HeapAllocations();
+    const long long before = KfTest::HeapAllocations();
     for (auto _ : state)
         engine.Step(1.0f / 60.0f);
-    Report(state, *render, KfBench::HeapAllocations() - before, meshes);
+    Report(state, *render, KfTest::HeapAllocations() - before, meshes);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -22,8 +22,8 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/window/Screen.h"
 
+#include "tests/support/HeapCounter.h"
 #include <atomic>
-#include "bench/support/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -165,10 +165,10 @@ void BM_UIFrame(benchmark::State& state)
     Hud hud = BuildHud();
     for (int i = 0; i < 120; ++i)
         hud.engine->Step(1.0f / 60.0f);
-    const long long before = KfBench::HeapAllocations();
+    const long long before = KfTest::HeapAllocations();
     for (auto _ : state)
         hud.engine->Step(1.0f / 60.0f);
-    const long long allocations = KfBench::HeapAllocations() - before;
+    const long long allocations = KfTest::HeapAllocations() - before;
     state.counters["quads"] = static_cast<double>(hud.render->DrawList().Size());
     state.counters["batches"] = static_cast<double>(hud.render->DrawList().Batches().size());
     state.counters["allocs_per_frame"] =

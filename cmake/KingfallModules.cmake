@@ -1,17 +1,23 @@
-# Each top-level source folder is one module: an object library of every .cpp below it.
-# Object libraries keep every object file (self-registering types would otherwise be dropped by the
-# linker), so executables link all modules through kf_link_modules().
+# Each top-level source folder is one module: an object library of every .cpp below it. Object libraries
+# keep every object file (self-registering types would otherwise be dropped by the linker). A module lists
+# the modules it depends on; an executable links the modules it uses together with everything below them
+# (kf_link_modules), and which modules a program uses is read from its includes (kf_modules_used_by), so
+# a new source folder or test folder needs no edit here.
+
+option(KF_UNITY_BUILD "Compile each module's sources in batches (faster full builds)" ON)
+set(KF_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity batch of a module")
 
 set_property(GLOBAL PROPERTY KF_MODULES "")
 
 function(kf_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(deps ${ARGN})
   if(sources)
     add_library(${name} OBJECT ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
-    if(ARGN)
-      target_link_libraries(${name} PUBLIC ${ARGN})
+    if(deps)
+      target_link_libraries(${name} PUBLIC ${deps})
     else()
       target_link_libraries(${name} PUBLIC kf_third_party)
     endif()
@@ -19,27 +25,101 @@ function(kf_module name dir)
     # The heavy library headers almost every file includes are compiled once per module.
     target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
                               <functional> <memory> <string> <vector>)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${KF_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE
+                                             ${KF_UNITY_BATCH_SIZE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    if(ARGN)
-      target_link_libraries(${name} INTERFACE ${ARGN})
+    if(deps)
+      target_link_libraries(${name} INTERFACE ${deps})
     else()
       target_link_libraries(${name} INTERFACE kf_third_party)
       target_compile_definitions(${name} INTERFACE KF_SOURCE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
     endif()
   endif()
+  # The module with everything below it, lowest first.
+  set(closure "")
+  foreach(d IN LISTS deps)
+    get_property(below GLOBAL PROPERTY KF_CLOSURE_${d})
+    list(APPEND closure ${below})
+  endforeach()
+  list(APPEND closure ${name})
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY KF_CLOSURE_${name} ${closure})
+  set_property(GLOBAL PROPERTY KF_MODULE_OF_${dir} ${name})
   set_property(GLOBAL APPEND PROPERTY KF_MODULES ${name})
 endfunction()
 
-# Links every module's objects (and through them the third-party libraries) into an executable.
-function(kf_link_modules target)
-  get_property(modules GLOBAL PROPERTY KF_MODULES)
-  foreach(m IN LISTS modules)
-    get_target_property(type ${m} TYPE)
-    if(type STREQUAL "OBJECT_LIBRARY")
-      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
-    endif()
-    target_link_libraries(${target} PRIVATE ${m})
+# The module built from a top-level folder (empty when the folder is not a module).
+function(kf_module_of_folder out dir)
+  get_property(m GLOBAL PROPERTY KF_MODULE_OF_${dir})
+  set(${out} "${m}" PARENT_SCOPE)
+endfunction()
+
+# The modules whose headers the files include ("core/pools/PrefabPool.h" -> korva_core).
+function(kf_modules_used_by out)
+  set(used "")
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*" "\\1" dir "${line}")
+      get_property(m GLOBAL PROPERTY KF_MODULE_OF_${dir})
+      if(m)
+        list(APPEND used ${m})
+      endif()
+    endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES used)
+  set(${out} "${used}" PARENT_SCOPE)
+endfunction()
+
+# Links the objects of the named modules and of every module below them into an executable, in
+# dependency order; with no module named, links the engine alone.
+function(kf_link_modules target)
+  set(modules ${ARGN})
+  if(NOT modules)
+    set(modules orvel_engine)
+  endif()
+  set(all "")
+  foreach(m IN LISTS modules)
+    get_property(closure GLOBAL PROPERTY KF_CLOSURE_${m})
+    list(APPEND all ${closure})
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  get_property(order GLOBAL PROPERTY KF_MODULES)
+  foreach(m IN LISTS order)
+    if(m IN_LIST all)
+      get_target_property(type ${m} TYPE)
+      if(type STREQUAL "OBJECT_LIBRARY")
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
+      endif()
+      target_link_libraries(${target} PRIVATE ${m})
+    endif()
+  endforeach()
+endfunction()
+
+# True in out when a line of one of the files matches the regular expression.
+function(kf_sources_mention out regex)
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} lines REGEX "${regex}")
+    if(lines)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Adds the replaced global operator new that counts heap allocations (tests/support/HeapCounter) to a
+# program whose sources include a heap counter header; every other program keeps the ordinary one.
+function(kf_link_heap_counter_if_used target)
+  kf_sources_mention(uses "#[ \t]*include[ \t]*\"(tests|bench)/support/HeapCounter.h\"" ${ARGN})
+  if(uses)
+    if(NOT TARGET kf_heap_counter)
+      add_library(kf_heap_counter OBJECT ${CMAKE_SOURCE_DIR}/tests/support/HeapCounter.cpp)
+      target_compile_options(kf_heap_counter PRIVATE -Wall -Wextra)
+      target_include_directories(kf_heap_counter PUBLIC ${CMAKE_SOURCE_DIR})
+    endif()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:kf_heap_counter>)
+  endif()
 endfunction()

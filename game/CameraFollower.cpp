@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr glm::vec3 kBackward{0.0f, 0.0f, -1.0f};
+constexpr glm::vec3 kFollowBackward{0.0f, 0.0f, -1.0f};
 /// Catch-up factors per second: toward the launch framing and while following.
 constexpr float kLaunchFramingRate = 6.0f;
 constexpr float kFollowRate = 2.0f;
@@ -99,7 +99,7 @@ void CameraFollower::FollowPlayer()
     else
     {
         const glm::vec3 p = player->transform().Position();
-        const glm::vec3 target = glm::vec3(c.x, p.y, p.z) + kBackward * kFollowDistance;
+        const glm::vec3 target = glm::vec3(c.x, p.y, p.z) + kFollowBackward * kFollowDistance;
         rig.SetPosition(glm::mix(c, target, s * kFollowRate));
     }
 }

@@ -27,7 +27,7 @@ constexpr const char* LOG_TAG = "[GameManager] ";
 using GD = GameDefines::GlobalDefines;
 
 /// World backward: balls trail and are placed behind along negative z.
-constexpr glm::vec3 kBackward{0.0f, 0.0f, -1.0f};
+constexpr glm::vec3 kRosterBackward{0.0f, 0.0f, -1.0f};
 /// Straight-ahead end point of the aiming arrow.
 constexpr glm::vec3 kArrowAhead{0.0f, 0.0f, 100.0f};
 /// Pixels of drag per degree of aim.
@@ -375,7 +375,7 @@ void GameManager::AddBall(eBallType type)
     Ball* last = _lastBallSpawned.Get();
     const bool placeBehindLast = _gameState != eGameState::RETRY && last;
     const glm::vec3 spawnAt =
-        placeBehindLast ? last->transform().Position() + kBackward * kNewBallSpacing : glm::vec3(0.0f);
+        placeBehindLast ? last->transform().Position() + kRosterBackward * kNewBallSpacing : glm::vec3(0.0f);
 
     Orvel::GameObject* object = Orvel::TemplatePool::Spawn(_ballPrefab, spawnAt);
     if (!object)

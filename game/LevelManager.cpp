@@ -26,7 +26,6 @@
 
 namespace
 {
-constexpr const char* LOG_TAG = "[LevelManager] ";
 using GD = GameDefines::GlobalDefines;
 constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 

@@ -32,6 +32,7 @@ class LevelManager : public Singleton<LevelManager>
 {
     ORVEL_REFLECT(LevelManager)
 public:
+    static constexpr const char* LOG_TAG = "[LevelManager] ";
     using eGameState = GameDefines::GlobalDefines::eGameState;
     using eBallState = GameDefines::GlobalDefines::eBallState;
     using ObjectList = std::vector<Orvel::Ref<Orvel::GameObject>>;

@@ -23,18 +23,19 @@ ORVEL_REGISTER_TYPE(PanelMover, Orvel::Behaviour)
 
 void PanelMover::OnCreated()
 {
+    // The resting place is the rectangle's anchored position (its local position may not be laid out
+    // yet when the panel first becomes active).
     _rt = Orvel::UIRect::Ensure(gameObject());
-    _pos = transform().LocalPosition();
-    transform().SetLocalPosition(_pos - glm::vec3(0.0f, DROP, 0.0f));
+    _pos = glm::vec3(_rt->AnchoredPosition(), 0.0f);
+    _rt->SetAnchoredPosition(glm::vec2(_pos) - glm::vec2(0.0f, DROP));
     SetButtonsAlpha(0.0f);
 }
 
 void PanelMover::OnFrameStep()
 {
     _alpha = std::min(1.0f, _alpha + kRiseRate * Orvel::Time::deltaTime());
-    glm::vec3 position = transform().LocalPosition();
-    position.y = _pos.y - (DROP - _alpha * DROP);
-    transform().SetLocalPosition(position);
+    if (Orvel::UIRect* rect = _rt.Get())
+        rect->SetAnchoredPosition(glm::vec2(_pos.x, _pos.y - (DROP - _alpha * DROP)));
     SetButtonsAlpha(_alpha);
 }
 

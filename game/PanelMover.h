@@ -23,6 +23,8 @@ public:
 
     /// Starts the rise again (the panel drops back on the next frame).
     void Reset();
+    /// The rise has finished: the buttons are in place and fully shown.
+    bool _pIsInPlace() const { return _alpha >= 1.0f; }
 
     // Engine hooks.
     void OnCreated() override;

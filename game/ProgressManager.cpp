@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr const char* LOG_TAG = "[ProgressManager] ";
 using GD = GameDefines::GlobalDefines;
 } // namespace
 
@@ -152,7 +151,9 @@ void ProgressManager::UpdateNewLevel(float dt)
         levels->_pVirtualLevel(levels->_pVirtualLevel() + 1);
     SetupUI();
     _updateProgressBar = false;
-    _firstUpdate = false;
+    // A new level begins: its first zone completion gives no zone-complete feedback, like the first one
+    // after the start.
+    _firstUpdate = true;
     if (Screen_HUD* hud = Screen_HUD::_pInstance())
     {
         hud->_pFirstUpdate(false);
@@ -167,7 +168,10 @@ void ProgressManager::UpdateNewLevel(float dt)
 void ProgressManager::UpdateSameLevel()
 {
     LevelManager* levels = LevelManager::_pInstance();
-    if (!_firstUpdate && !_isRetry)
+    // Entering a level's first zone (the start, a retry) finishes nothing: no feedback, and the first
+    // zone completion that follows is still the first one.
+    const bool completesAZone = _zone > 0;
+    if (completesAZone && !_firstUpdate && !_isRetry)
     {
         if (Screen_HUD* hud = Screen_HUD::_pInstance())
             if (Orvel::GameObject* feedback = hud->_pZoneComplete())
@@ -178,7 +182,8 @@ void ProgressManager::UpdateSameLevel()
     if (levels)
         levels->_pVirtualZone(_zone + 1);
     MarkCompleted(_zone);
-    _firstUpdate = false;
+    if (completesAZone)
+        _firstUpdate = false;
     _updateProgressBar = false;
     _isRetry = false;
 }

@@ -17,6 +17,8 @@ class ProgressManager : public Orvel::Behaviour
 {
     ORVEL_REFLECT(ProgressManager)
 public:
+    static constexpr const char* LOG_TAG = "[ProgressManager] ";
+
     /// Rebuilds the bar under the container for level _currentLevel.
     void SetupUI();
     /// Asks the next frame to show this level and zone (the zone being entered).
@@ -29,6 +31,8 @@ public:
     void Retry(int level);
 
     int _pCurrentLevel() const { return _currentLevel; }
+    /// The next zone completion gives no zone-complete feedback (the first after the start or a level).
+    bool _pFirstUpdate() const { return _firstUpdate; }
     const std::vector<Orvel::Ref<ZoneUI>>& _pZoneUIElements() const { return _zoneUIElements; }
     bool _pUpdateProgressBar() const { return _updateProgressBar; }
 

@@ -4,15 +4,22 @@
 #include "game/LevelManager.h"
 #include "game/ScoreManager.h"
 
-ORVEL_REGISTER_TYPE(ScreenLayer_GameOver, Orvel::Behaviour)
+ORVEL_REGISTER_TYPE(ScreenLayer_GameOver, ScreenBase)
 {
     type.Field("_scoreText", &ScreenLayer_GameOver::_scoreText)
         .Field("_bestText", &ScreenLayer_GameOver::_bestText)
         .Method("OnRetry", &ScreenLayer_GameOver::OnRetry);
 }
 
-void ScreenLayer_GameOver::OnEnabled()
+ScreenLayer_GameOver::ScreenLayer_GameOver()
 {
+    _instance = this;
+    _isReadyToExitTransition = true;
+}
+
+void ScreenLayer_GameOver::OnShowScreen()
+{
+    ScreenBase::OnShowScreen();
     ScoreManager* score = ScoreManager::_pInstance();
     if (!score)
         return;

@@ -5,9 +5,21 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
-ORVEL_REGISTER_TYPE(Screen_Title, Orvel::Behaviour)
+ORVEL_REGISTER_TYPE(Screen_Title, ScreenBase)
 {
     type.Field("_bestScoreText", &Screen_Title::_bestScoreText);
+}
+
+// Registered as soon as it exists: the screen's object may stay inactive until it is first shown.
+Screen_Title::Screen_Title()
+{
+    _instance = this;
+}
+
+void Screen_Title::OnCreated()
+{
+    ScreenBase::OnCreated();
+    _instance = this;
 }
 
 void Screen_Title::UpdateBestScoreText(int score)
@@ -25,7 +37,9 @@ std::string Screen_Title::BestScoreText() const
 void Screen_Title::OnFrameStep()
 {
     using eGameState = GameDefines::GlobalDefines::eGameState;
-    // The title is shown only in TITLE_SCREEN; until the screens hide it, the state stands for that.
+    ScreenBase::OnFrameStep();
+    // The title runs this only while it is up (also while it tweens out after the start): the state
+    // check keeps a second press from starting the game again.
     GameManager* game = GameManager::_pInstance();
     if (game && game->_pGameState() == eGameState::TITLE_SCREEN && Orvel::Input::PointerPressed())
         game->_pGameState(eGameState::GAME_START);

@@ -1,12 +1,10 @@
 #pragma once
-// The title screen. Here: the best-score text, set by the score manager, and the first press that
-// starts the game.
-
-#include "game/GlobalDefines.h"
+// The title screen: the game's name, the best score (set by the score manager) and a hint; the first
+// press while it is up starts the game.
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "ui/screens/ScreenBase.h"
 
 #include <string>
 
@@ -15,11 +13,14 @@ namespace Orvel
 class Text;
 }
 
-class Screen_Title : public Orvel::Behaviour
+class Screen_Title : public ScreenBase
 {
     ORVEL_REFLECT(Screen_Title)
+
 public:
-    /// The title screen registered when it was created, or null.
+    Screen_Title();
+
+    /// The title screen created last, or null.
     static Screen_Title* _pInstance() { return _instance.Get(); }
 
     /// Shows the best score in decimal.
@@ -27,11 +28,14 @@ public:
     /// The best-score text shown, or empty without a best-score text.
     std::string BestScoreText() const;
 
-    void OnCreated() override { _instance = this; }
-    /// A fresh press of the primary pointer while the title is up writes GAME_START.
+    // Hooks, called by the engine only.
+    void OnCreated() override;
+    /// A press that went down in this frame, while the game is at its title, writes GAME_START.
     void OnFrameStep() override;
 
 private:
     static inline Orvel::Ref<Screen_Title> _instance;
+
+    // Scene editor.
     Orvel::Ref<Orvel::Text> _bestScoreText;
 };

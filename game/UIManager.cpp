@@ -2,47 +2,63 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/Ball.h"
 #include "game/GameManager.h"
+#include "game/ProgressManager.h"
+#include "game/ScreenLayer_Countdown.h"
+#include "game/ScreenLayer_GameOver.h"
+#include "game/ScreenLayer_LevelComplete.h"
+#include "game/ScreenLayer_Results.h"
+#include "game/Screen_HUD.h"
+#include "game/Screen_Title.h"
+#include "startup/Facades.h"
+#include "ui/screens/ScreenFacade.h"
+#include "ui/screens/ScreenFlow.h"
 
 ORVEL_REGISTER_TYPE(UIManager, Orvel::Behaviour)
 {
-    type.Field("_titleScreen", &UIManager::_titleScreen)
-        .Field("_resultsScreen", &UIManager::_resultsScreen)
-        .Field("_countdownLayer", &UIManager::_countdownLayer)
-        .Field("_gameOverLayer", &UIManager::_gameOverLayer)
-        .Field("_zoneCompleteLayer", &UIManager::_zoneCompleteLayer)
-        .Method("ShowGameOverScreen", &UIManager::ShowGameOverScreen);
+    type.Method("ShowGameOverScreen", &UIManager::ShowGameOverScreen);
 }
 
-void UIManager::Activate(const Orvel::Ref<Orvel::GameObject>& object, bool active)
+namespace
 {
-    if (Orvel::GameObject* o = object.Get())
-        o->SetActive(active);
+constexpr const char* LOG_TAG = "[UIManager] ";
+}
+
+void UIManager::Show(ScreenBase* screen)
+{
+    ScreenFacade* facade = Facades<ScreenFacade>::Instance();
+    if (!facade || !screen)
+    {
+        Orvel::LogWarning(std::string(LOG_TAG) +
+                          (facade ? "no such screen in the scene" : "no screen facade"));
+        return;
+    }
+    const ScreenFlow* main = facade->_pMainScreenFlow();
+    if (main && !main->_pIsTransitioning() && main->_pCurrentScreen() == screen)
+        return;
+    facade->ShowScreen(screen, true, true);
 }
 
 void UIManager::ShowTitle()
 {
-    Activate(_resultsScreen, false);
-    Activate(_titleScreen, true);
+    Show(Screen_Title::_pInstance());
 }
 
 void UIManager::ShowHud()
 {
-    Activate(_titleScreen, false);
-    Activate(_resultsScreen, false);
+    Show(Screen_HUD::_pInstance());
 }
 
 void UIManager::ShowResults()
 {
-    Activate(_titleScreen, false);
-    Activate(_resultsScreen, true);
+    Show(ScreenLayer_Results::_pInstance());
 }
 
 void UIManager::RemoveAllLayers()
 {
-    Activate(_countdownLayer, false);
-    Activate(_gameOverLayer, false);
-    Activate(_zoneCompleteLayer, false);
+    if (Screen_HUD* hud = _screenHud.Get())
+        hud->RemoveAllLayers();
 }
 
 void UIManager::ShowGameOverScreen()
@@ -56,23 +72,30 @@ void UIManager::ShowGameOverScreen()
         game->_launchesPerLevel(0);
         game->_collectedPerLevel(0);
     }
-    Activate(_gameOverLayer, true);
+    if (Screen_HUD* hud = _screenHud.Get())
+        hud->AddLayer(ScreenLayer_GameOver::_pInstance());
+}
+
+Ball* UIManager::_pBallToFollow() const
+{
+    return _ballToFollow.Get();
 }
 
 void UIManager::OnCreated()
 {
     _instance = this;
     _gameManager = GameManager::_pInstance();
+    _screenHud = Screen_HUD::_pInstance();
     GameManager* game = _gameManager.Get();
     if (!game)
     {
-        Orvel::LogWarning("[UIManager] no game manager in the scene; the screens will not follow the game");
+        Orvel::LogWarning(std::string(LOG_TAG) +
+                          "no game manager in the scene; the screens will not follow the game");
         return;
     }
-    RemoveAllLayers();
     ShowTitle();
-    _stateHandler = game->_gameStateChangedEvent.Add(
-        [this](eGameState previous, eGameState current) { OnGameStateChanged(previous, current); });
+    _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState previous, eGameState current)
+                                                     { OnGameStateChanged(previous, current); });
 }
 
 void UIManager::OnDestroyed()
@@ -81,13 +104,44 @@ void UIManager::OnDestroyed()
         game->_gameStateChangedEvent.Remove(_stateHandler);
 }
 
+void UIManager::OnFrameStep()
+{
+    Screen_HUD* hud = _screenHud.Get();
+    GameManager* game = _gameManager.Get();
+    if (!hud || !game)
+        return;
+    const GameManager::Roster& balls = game->_pBalls();
+    if (balls.empty())
+        hud->ShowBallCount(false);
+    _ballToFollow.Reset();
+    for (const auto& ref : balls)
+    {
+        Ball* ball = ref.Get();
+        if (ball && ball->_pBallState() != GameDefines::GlobalDefines::eBallState::LAUNCHED)
+        {
+            _ballToFollow = ball;
+            break;
+        }
+    }
+    hud->UpdateBallCountText(static_cast<int>(balls.size()));
+}
+
 void UIManager::OnGameStateChanged(eGameState, eGameState current)
 {
     GameManager* game = _gameManager.Get();
+    Screen_HUD* hud = _screenHud.Get();
     switch (current)
     {
     case eGameState::TITLE_SCREEN:
         ShowTitle();
+        break;
+    case eGameState::GAME_START:
+        if (hud)
+        {
+            hud->PlayTutorial();
+            if (ProgressManager* progress = hud->_pProgressManager())
+                progress->UpdateLevelUI(0, 0);
+        }
         break;
     case eGameState::PLAYING:
         _isShowingCountdown = false;
@@ -103,7 +157,8 @@ void UIManager::OnGameStateChanged(eGameState, eGameState current)
         break;
     case eGameState::ZONE_COMPLETE:
         RemoveAllLayers();
-        Activate(_zoneCompleteLayer, true);
+        if (hud)
+            hud->AddLayer(ScreenLayer_LevelComplete::_pInstance());
         if (game)
         {
             game->_hitsPerLevel(game->_hitsPerLevel() + game->_hitsPerZone());
@@ -116,7 +171,8 @@ void UIManager::OnGameStateChanged(eGameState, eGameState current)
         break;
     case eGameState::COUNTDOWN:
         _isShowingCountdown = true;
-        Activate(_countdownLayer, true);
+        if (hud)
+            hud->AddLayer(ScreenLayer_Countdown::_pInstance());
         break;
     case eGameState::RETRY:
         RemoveAllLayers();

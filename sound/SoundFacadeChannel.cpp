@@ -13,8 +13,8 @@ namespace KorvaEngine
 {
 namespace
 {
-constexpr float MIN_DB = -80.0f;
-constexpr float MAX_DB = 0.0f;
+constexpr float CHANNEL_MIN_DB = -80.0f;
+constexpr float CHANNEL_MAX_DB = 0.0f;
 } // namespace
 
 std::string SoundFacadeChannel::_pName() const
@@ -45,7 +45,7 @@ void SoundFacadeChannel::SetVolumeScalar(float val)
     if (std::isnan(val))
         val = 0.0f;
     val = std::clamp(val, 0.0f, 1.0f);
-    SetVolumeDb(MIN_DB + (MAX_DB - MIN_DB) * val);
+    SetVolumeDb(CHANNEL_MIN_DB + (CHANNEL_MAX_DB - CHANNEL_MIN_DB) * val);
 }
 } // namespace KorvaEngine
 
@@ -53,24 +53,25 @@ namespace
 {
 using KorvaEngine::SoundFacadeChannel;
 using KorvaEngine::RecordCodec::Field;
-using C = SoundFacadeChannel;
+using ChannelRecord = SoundFacadeChannel;
 
-template <typename F> auto WithFields(F&& f)
+template <typename F> auto ChannelFields(F&& f)
 {
-    return f(Field("mixer", &C::mixer),
-             Field("mixerVolumeControlParameterName", &C::mixerVolumeControlParameterName),
-             Field("_muted", &C::_muted));
+    return f(Field("mixer", &ChannelRecord::mixer),
+             Field("mixerVolumeControlParameterName", &ChannelRecord::mixerVolumeControlParameterName),
+             Field("_muted", &ChannelRecord::_muted));
 }
 } // namespace
 
-bool Orvel::FieldCodec<C>::Decode(const nlohmann::json& v, C& out, LoadContext& context, std::string& err)
+bool Orvel::FieldCodec<ChannelRecord>::Decode(const nlohmann::json& v, ChannelRecord& out,
+                                              LoadContext& context, std::string& err)
 {
-    return WithFields(
+    return ChannelFields(
         [&](auto... fields)
         { return KorvaEngine::RecordCodec::Decode(v, out, context, err, "a sound channel", fields...); });
 }
 
-nlohmann::json Orvel::FieldCodec<C>::Encode(const C& v)
+nlohmann::json Orvel::FieldCodec<ChannelRecord>::Encode(const ChannelRecord& v)
 {
-    return WithFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
+    return ChannelFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
 }

@@ -16,13 +16,13 @@ namespace KorvaEngine
 {
 namespace
 {
-float Lerp(float a, float b, float w)
+float MusicLerp(float a, float b, float w)
 {
     return a + (b - a) * w;
 }
 
 /// A fade of this length runs over time; anything else (0, negative, not a number) switches at once.
-bool IsFadeTime(float seconds)
+bool IsMusicFadeTime(float seconds)
 {
     return std::isfinite(seconds) && seconds > 0.0f;
 }
@@ -93,7 +93,7 @@ void SoundFacade::PlayMusic(std::string_view soundGroupID, float crossFadeTime, 
         return;
     _currentMusicGroup = group;
 
-    if (IsFadeTime(crossFadeTime))
+    if (IsMusicFadeTime(crossFadeTime))
     {
         _music1FadeStartDB = GetMusicVolumeDb(1);
         _music2FadeStartDB = GetMusicVolumeDb(2);
@@ -136,7 +136,7 @@ void SoundFacade::FadeMusicOut(float fadeTime)
 {
     if (!Ready("FadeMusicOut"))
         return;
-    if (IsFadeTime(fadeTime))
+    if (IsMusicFadeTime(fadeTime))
     {
         _isMusicFading = true;
         _currentMusicState = EMUSIC_STATE::NONE;
@@ -190,16 +190,16 @@ void SoundFacade::UpdateMusicFade()
     switch (_currentMusicState)
     {
     case EMUSIC_STATE::TRACK1:
-        SetMusicVolumeDb(1, Lerp(_music1FadeStartDB, MAX_DB, out));
-        SetMusicVolumeDb(2, Lerp(_music2FadeStartDB, MIN_DB, in));
+        SetMusicVolumeDb(1, MusicLerp(_music1FadeStartDB, MAX_DB, out));
+        SetMusicVolumeDb(2, MusicLerp(_music2FadeStartDB, MIN_DB, in));
         break;
     case EMUSIC_STATE::TRACK2:
-        SetMusicVolumeDb(1, Lerp(_music1FadeStartDB, MIN_DB, in));
-        SetMusicVolumeDb(2, Lerp(_music2FadeStartDB, MAX_DB, out));
+        SetMusicVolumeDb(1, MusicLerp(_music1FadeStartDB, MIN_DB, in));
+        SetMusicVolumeDb(2, MusicLerp(_music2FadeStartDB, MAX_DB, out));
         break;
     case EMUSIC_STATE::NONE:
-        SetMusicVolumeDb(1, Lerp(_music1FadeStartDB, MIN_DB, in));
-        SetMusicVolumeDb(2, Lerp(_music2FadeStartDB, MIN_DB, in));
+        SetMusicVolumeDb(1, MusicLerp(_music1FadeStartDB, MIN_DB, in));
+        SetMusicVolumeDb(2, MusicLerp(_music2FadeStartDB, MIN_DB, in));
         break;
     }
 }

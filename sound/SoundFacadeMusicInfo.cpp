@@ -13,7 +13,7 @@ namespace KorvaEngine
 namespace
 {
 /// A relative path that stays inside the folder it is relative to.
-bool StaysInside(const std::string& path)
+bool StaysInsideResources(const std::string& path)
 {
     const std::filesystem::path p(path);
     if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory())
@@ -33,7 +33,7 @@ Orvel::AudioClipPtr SoundFacadeMusicInfo::GetClip() const
         return nullptr;
     const std::string& path = resourceLoadedAudioClips[static_cast<std::size_t>(
         SoundRandom::Index(static_cast<int>(resourceLoadedAudioClips.size())))];
-    if (!StaysInside(path))
+    if (!StaysInsideResources(path))
     {
         Orvel::LogError(std::string(LOG_TAG) + "Music group '" + musicGroupName + "': the resource path '" +
                         path + "' leaves the resources folder; nothing is loaded");
@@ -56,24 +56,26 @@ Orvel::AudioClipPtr SoundFacadeMusicInfo::GetClip() const
 namespace
 {
 using KorvaEngine::RecordCodec::Field;
-using M = KorvaEngine::SoundFacadeMusicInfo;
+using MusicRecord = KorvaEngine::SoundFacadeMusicInfo;
 
-template <typename F> auto WithFields(F&& f)
+template <typename F> auto MusicFields(F&& f)
 {
-    return f(Field("musicGroupName", &M::musicGroupName), Field("audioClips", &M::audioClips),
-             Field("resourceLoadedAudioClips", &M::resourceLoadedAudioClips), Field("volume", &M::volume),
-             Field("pan", &M::pan));
+    return f(Field("musicGroupName", &MusicRecord::musicGroupName),
+             Field("audioClips", &MusicRecord::audioClips),
+             Field("resourceLoadedAudioClips", &MusicRecord::resourceLoadedAudioClips),
+             Field("volume", &MusicRecord::volume), Field("pan", &MusicRecord::pan));
 }
 } // namespace
 
-bool Orvel::FieldCodec<M>::Decode(const nlohmann::json& v, M& out, LoadContext& context, std::string& err)
+bool Orvel::FieldCodec<MusicRecord>::Decode(const nlohmann::json& v, MusicRecord& out, LoadContext& context,
+                                            std::string& err)
 {
-    return WithFields(
+    return MusicFields(
         [&](auto... fields)
         { return KorvaEngine::RecordCodec::Decode(v, out, context, err, "a music group", fields...); });
 }
 
-nlohmann::json Orvel::FieldCodec<M>::Encode(const M& v)
+nlohmann::json Orvel::FieldCodec<MusicRecord>::Encode(const MusicRecord& v)
 {
-    return WithFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
+    return MusicFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
 }

@@ -12,20 +12,20 @@ namespace KorvaEngine
 {
 namespace
 {
-bool SameTag(const std::optional<std::string>& tag, SoundFacadePool::Tag wanted)
+bool PoolSameTag(const std::optional<std::string>& tag, SoundFacadePool::Tag wanted)
 {
     if (!tag || !wanted)
         return !tag && !wanted;
     return *tag == *wanted;
 }
 
-bool HoldsClip(const SoundFacadePooledElement& voice, std::string_view clipName)
+bool PoolHoldsClip(const SoundFacadePooledElement& voice, std::string_view clipName)
 {
     const Orvel::AudioSource* source = voice._pAudioSource();
     return source && source->Clip() && source->Clip()->Name() == clipName;
 }
 
-bool InGroup(const SoundFacadePooledElement& voice, std::string_view groupName)
+bool PoolInGroup(const SoundFacadePooledElement& voice, std::string_view groupName)
 {
     return voice._pSoundEffectInfo() && voice._pSoundEffectInfo()->soundGroupName == groupName;
 }
@@ -88,7 +88,7 @@ SoundFacadePool::GetExistingElementByGroupName(std::string_view soundGroupName) 
     for (int i = 0; i <= _usedElementHead; ++i)
     {
         SoundFacadePooledElement* voice = UsedAt(i);
-        if (InGroup(*voice, soundGroupName) && !voice->_pIsFinished())
+        if (PoolInGroup(*voice, soundGroupName) && !voice->_pIsFinished())
             return voice;
     }
     return nullptr;
@@ -137,7 +137,7 @@ void SoundFacadePool::ForEachUsed(Match&& match, Action&& action) const
 Orvel::AudioSource* SoundFacadePool::FindActiveAudioSourceByTag(Tag tagName) const
 {
     Orvel::AudioSource* result = nullptr;
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return SameTag(v._pTag(), tagName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolSameTag(v._pTag(), tagName); },
                 [&](SoundFacadePooledElement& v)
                 {
                     result = v._pAudioSource();
@@ -149,7 +149,7 @@ Orvel::AudioSource* SoundFacadePool::FindActiveAudioSourceByTag(Tag tagName) con
 Orvel::AudioSource* SoundFacadePool::FindActiveAudioSource(std::string_view clipName) const
 {
     Orvel::AudioSource* result = nullptr;
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return HoldsClip(v, clipName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolHoldsClip(v, clipName); },
                 [&](SoundFacadePooledElement& v)
                 {
                     result = v._pAudioSource();
@@ -163,7 +163,7 @@ void SoundFacadePool::FindActiveAudioSourcesByTag(Tag tagName, std::vector<Orvel
 {
     if (shouldFlush && _usedElementHead >= 0)
         targetArray.clear();
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return SameTag(v._pTag(), tagName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolSameTag(v._pTag(), tagName); },
                 [&](SoundFacadePooledElement& v)
                 {
                     targetArray.push_back(v._pAudioSource());
@@ -174,7 +174,7 @@ void SoundFacadePool::FindActiveAudioSourcesByTag(Tag tagName, std::vector<Orvel
 void SoundFacadePool::FindActiveAudioSources(std::string_view clipName,
                                              std::vector<Orvel::AudioSource*>& targetArray) const
 {
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return HoldsClip(v, clipName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolHoldsClip(v, clipName); },
                 [&](SoundFacadePooledElement& v)
                 {
                     targetArray.push_back(v._pAudioSource());
@@ -209,7 +209,7 @@ void SoundFacadePool::StopAll()
 
 void SoundFacadePool::StopAllByGroupName(std::string_view groupName)
 {
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return InGroup(v, groupName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolInGroup(v, groupName); },
                 [](SoundFacadePooledElement& v)
                 {
                     v.Stop();
@@ -219,7 +219,7 @@ void SoundFacadePool::StopAllByGroupName(std::string_view groupName)
 
 void SoundFacadePool::StopAllByTag(Tag tagName)
 {
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return SameTag(v._pTag(), tagName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolSameTag(v._pTag(), tagName); },
                 [](SoundFacadePooledElement& v)
                 {
                     v.Stop();
@@ -229,7 +229,7 @@ void SoundFacadePool::StopAllByTag(Tag tagName)
 
 void SoundFacadePool::StopAllByClipName(std::string_view clipName)
 {
-    ForEachUsed([&](const SoundFacadePooledElement& v) { return HoldsClip(v, clipName); },
+    ForEachUsed([&](const SoundFacadePooledElement& v) { return PoolHoldsClip(v, clipName); },
                 [](SoundFacadePooledElement& v)
                 {
                     v.Stop();

@@ -32,27 +32,31 @@ namespace
 {
 using KorvaEngine::SoundFacadeSoundEffectInfo;
 using KorvaEngine::RecordCodec::Field;
-using S = SoundFacadeSoundEffectInfo;
+using EffectRecord = SoundFacadeSoundEffectInfo;
 
-template <typename F> auto WithFields(F&& f)
+template <typename F> auto EffectFields(F&& f)
 {
-    return f(Field("soundGroupName", &S::soundGroupName), Field("audioClips", &S::audioClips),
-             Field("mixer", &S::mixer), Field("poolPriority", &S::poolPriority), Field("volume", &S::volume),
-             Field("pitch", &S::pitch), Field("pan", &S::pan), Field("space", &S::space),
-             Field("reverbZoneMix", &S::reverbZoneMix), Field("dopplerLevel", &S::dopplerLevel),
-             Field("rolloffMode", &S::rolloffMode), Field("minDistance", &S::minDistance),
-             Field("spread", &S::spread), Field("maxDistance", &S::maxDistance));
+    return f(Field("soundGroupName", &EffectRecord::soundGroupName),
+             Field("audioClips", &EffectRecord::audioClips), Field("mixer", &EffectRecord::mixer),
+             Field("poolPriority", &EffectRecord::poolPriority), Field("volume", &EffectRecord::volume),
+             Field("pitch", &EffectRecord::pitch), Field("pan", &EffectRecord::pan),
+             Field("space", &EffectRecord::space), Field("reverbZoneMix", &EffectRecord::reverbZoneMix),
+             Field("dopplerLevel", &EffectRecord::dopplerLevel),
+             Field("rolloffMode", &EffectRecord::rolloffMode),
+             Field("minDistance", &EffectRecord::minDistance), Field("spread", &EffectRecord::spread),
+             Field("maxDistance", &EffectRecord::maxDistance));
 }
 } // namespace
 
-bool Orvel::FieldCodec<S>::Decode(const nlohmann::json& v, S& out, LoadContext& context, std::string& err)
+bool Orvel::FieldCodec<EffectRecord>::Decode(const nlohmann::json& v, EffectRecord& out, LoadContext& context,
+                                             std::string& err)
 {
-    return WithFields(
+    return EffectFields(
         [&](auto... fields)
         { return KorvaEngine::RecordCodec::Decode(v, out, context, err, "a sound group", fields...); });
 }
 
-nlohmann::json Orvel::FieldCodec<S>::Encode(const S& v)
+nlohmann::json Orvel::FieldCodec<EffectRecord>::Encode(const EffectRecord& v)
 {
-    return WithFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
+    return EffectFields([&](auto... fields) { return KorvaEngine::RecordCodec::Encode(v, fields...); });
 }

@@ -49,7 +49,7 @@ template <> struct Orvel::FieldCodec<std::shared_ptr<DataAsset>>
 /// In the type's .cpp: registers a data-asset type under its own name and opens its registration body
 /// (as ORVEL_REGISTER_TYPE does). BASE is DataAsset or another registered data-asset type.
 #define KORVA_REGISTER_DATA_ASSET(T, BASE)                                                                   \
-    static const bool ORVEL_REFLECT_CONCAT(s_korvaDataAsset_, __LINE__) = []                                 \
+    static const bool ORVEL_REFLECT_CONCAT(s_korvaDataAsset_, __COUNTER__) = []                              \
     {                                                                                                        \
         auto builder = ::Orvel::RegisterType<T, BASE>(#T);                                                   \
         ::DataAsset::RegisterType(                                                                           \

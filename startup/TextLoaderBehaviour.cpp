@@ -1,6 +1,7 @@
 #include "startup/TextLoaderBehaviour.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/LocalUrl.h"
 
@@ -44,15 +45,31 @@ void TextLoaderBehaviour::LoadText(const std::string& location, OnTextLoadComple
 
 Orvel::Routine TextLoaderBehaviour::Fetch()
 {
-    const std::shared_ptr<Orvel::HttpRequest> request = Orvel::Http::Get(ToUrl(_location));
-    // The condition holds a plain pointer: the request stays alive in this frame while it is waited for.
-    const Orvel::HttpRequest* pending = request.get();
-    co_await Orvel::WaitUntil{[pending] { return pending->IsDone(); }};
+    const std::string url = ToUrl(_location);
     std::string text;
-    if (request->Succeeded())
-        text = request->Text();
+    if (Orvel::LocalUrl::IsLocal(url))
+    {
+        // Local files are read as files, on the next frame (the transfer thread would only add frames).
+        co_await Orvel::NextFrame{};
+        std::string error;
+        const std::optional<std::string> path = Orvel::LocalUrl::ToPath(url, &error);
+        std::optional<std::string> read = path ? Orvel::Files::ReadText(*path, &error) : std::nullopt;
+        if (read)
+            text = std::move(*read);
+        else
+            Orvel::LogWarning(std::string(LOG_TAG) + "Cannot read '" + _location + "': " + error);
+    }
     else
-        Orvel::LogWarning(std::string(LOG_TAG) + "Cannot read '" + _location + "': " + request->Error());
+    {
+        const std::shared_ptr<Orvel::HttpRequest> request = Orvel::Http::Get(url);
+        // The condition holds a plain pointer: the request stays alive in this frame while it is waited for.
+        const Orvel::HttpRequest* pending = request.get();
+        co_await Orvel::WaitUntil{[pending] { return pending->IsDone(); }};
+        if (request->Succeeded())
+            text = request->Text();
+        else
+            Orvel::LogWarning(std::string(LOG_TAG) + "Cannot read '" + _location + "': " + request->Error());
+    }
     _loading = false;
     // Taken out first: the callback may start the next load.
     OnTextLoadComplete callback = std::move(_callback);

@@ -1,6 +1,7 @@
 #pragma once
 // Fetches one text at a time across frames and hands it to a callback with the caller's arguments.
-// Locations are URLs (http, https, file, jar) or plain file paths, which are read as local files.
+// Locations are URLs (http, https, file, jar) or plain file paths; local files are read directly on the next
+// frame, remote ones through the engine's HTTP facility.
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Routine.h"

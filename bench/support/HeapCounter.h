@@ -1,15 +1,10 @@
 #pragma once
-// Counts heap allocations: every benchmark program links a replaced global operator new and replaced C
-// allocation functions (forwarding to the C library's own) that count each call, so a benchmark can
-// report how many allocations its timed work made.
+// The heap counter under the name older benchmarks include; the counter itself is
+// tests/support/HeapCounter.h.
 
-#include <cstdint>
+#include "tests/support/HeapCounter.h"
 
 namespace KfBench
 {
-/// Heap allocations made through operator new since the program started.
-std::int64_t HeapAllocations();
-/// Every heap allocation since the program started, by any path: malloc, calloc, realloc and the aligned
-/// allocators, operator new's included (C libraries such as the GUI, stb and SDL allocate this way).
-std::int64_t MallocAllocations();
+using KfTest::HeapAllocations;
 } // namespace KfBench

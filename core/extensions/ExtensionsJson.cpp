@@ -13,7 +13,7 @@ namespace KorvaEngine::Extensions
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[Extensions] ";
+constexpr const char* LOG_TAG_EXTENSIONSJSON = "[Extensions] ";
 
 // 2^63 exactly; every double below it (and at or above -2^63) converts to int64 without overflow.
 constexpr double TWO_POW_63 = 9223372036854775808.0;
@@ -90,7 +90,7 @@ std::optional<Json> LoadJson(std::string_view json)
     }
     catch (const Json::exception& e)
     {
-        Orvel::LogError(std::string(LOG_TAG) + "LoadJson: " + e.what());
+        Orvel::LogError(std::string(LOG_TAG_EXTENSIONSJSON) + "LoadJson: " + e.what());
         return std::nullopt;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectClone.h"
 #include "engine/scene/Scene.h"
 
 #include <utility>
@@ -25,7 +26,6 @@ ORVEL_REGISTER_TYPE(PrefabPool, Orvel::Behaviour)
         .Field("_isGrowOk", &PrefabPool::_isGrowOk)
         .Field("_isTrackUsage", &PrefabPool::_isTrackUsage)
         .Field("_instances", &PrefabPool::_instances)
-        .Field("_instanceTemplates", &PrefabPool::_instanceTemplates)
         .Field("_origInstanceCount", &PrefabPool::_origInstanceCount)
         .Field("_growCloneInstanceIdx", &PrefabPool::_growCloneInstanceIdx);
 }
@@ -89,7 +89,7 @@ void PrefabPool::Initialize()
 
 void PrefabPool::CreateInstances()
 {
-    std::vector<std::pair<Orvel::Ref<Orvel::GameObject>, Orvel::TemplateRef>> made;
+    std::vector<Orvel::Ref<Orvel::GameObject>> made;
     for (std::size_t index = 0; index < _prefabs.size(); ++index)
     {
         const PrefabInfo& info = _prefabs[index];
@@ -104,26 +104,28 @@ void PrefabPool::CreateInstances()
                                   " from prefab '" + info._prefab.asset->Root().name + "'");
                 continue;
             }
-            made.emplace_back(instance, info._prefab);
+            made.emplace_back(instance);
         }
     }
     if (_isShuffleInstances)
         Extensions::Shuffle(made);
-    _instances.clear();
-    _instanceTemplates.clear();
-    for (auto& [instance, templ] : made)
-    {
-        _instances.push_back(instance);
-        _instanceTemplates.push_back(std::move(templ));
-    }
+    _instances = std::move(made);
     _origInstanceCount = static_cast<int>(_instances.size());
     _growCloneInstanceIdx = 0;
 }
 
 Orvel::GameObject* PrefabPool::MakeInstance(const Orvel::TemplateRef& templ)
 {
-    Orvel::GameObject* instance =
-        templ ? scene().Instantiate(templ, &_pInstanceContainerTransform()) : nullptr;
+    return PrepareInstance(templ ? scene().Instantiate(templ, &_pInstanceContainerTransform()) : nullptr);
+}
+
+Orvel::GameObject* PrefabPool::CopyInstance(const Orvel::GameObject& source)
+{
+    return PrepareInstance(Orvel::CloneObject(scene(), source, &_pInstanceContainerTransform()));
+}
+
+Orvel::GameObject* PrefabPool::PrepareInstance(Orvel::GameObject* instance)
+{
     if (!instance)
         return nullptr;
     if (!_instanceName.empty())
@@ -224,9 +226,9 @@ Orvel::GameObject* PrefabPool::Grow(int count)
     {
         const std::size_t source = static_cast<std::size_t>(_growCloneInstanceIdx);
         _growCloneInstanceIdx = (_growCloneInstanceIdx + 1) % _origInstanceCount;
-        const Orvel::TemplateRef templ =
-            source < _instanceTemplates.size() ? _instanceTemplates[source] : Orvel::TemplateRef();
-        Orvel::GameObject* copy = MakeInstance(templ);
+        // A copy of the live instance, with its current field values, rather than of its template.
+        const Orvel::GameObject* original = source < _instances.size() ? _instances[source].Get() : nullptr;
+        Orvel::GameObject* copy = original ? CopyInstance(*original) : nullptr;
         if (!copy)
         {
             Orvel::LogWarning(_pLogTag() + "Failed to copy instance " + std::to_string(source) +
@@ -234,7 +236,6 @@ Orvel::GameObject* PrefabPool::Grow(int count)
             continue;
         }
         _instances.emplace_back(copy);
-        _instanceTemplates.push_back(templ);
         ++added;
     }
     if (added == 0)
@@ -349,7 +350,6 @@ bool PrefabPool::OfflineDestroyInstances()
         if (Orvel::GameObject* instance = ref.Get())
             scene().DestroyImmediate(instance);
     _instances.clear();
-    _instanceTemplates.clear();
     _origInstanceCount = 0;
     _growCloneInstanceIdx = 0;
     return true;

@@ -154,7 +154,12 @@ private:
     };
 
     void CreateInstances();
+    /// A new free instance copied from the template, or none.
     Orvel::GameObject* MakeInstance(const Orvel::TemplateRef& templ);
+    /// A new free instance copied from a live instance (its current field values), or none.
+    Orvel::GameObject* CopyInstance(const Orvel::GameObject& source);
+    /// Renames a new instance and puts it in the free state; none stays none.
+    Orvel::GameObject* PrepareInstance(Orvel::GameObject* instance);
     void SetFreeState(Orvel::GameObject& instance);
     void SetAllocatedState(Orvel::GameObject& instance);
     Orvel::GameObject* TakeFree();
@@ -178,8 +183,6 @@ private:
     InstanceEvent _onSetInstanceStateAllocated;
     InstanceEvent _onSetInstanceStateFree;
     std::vector<Orvel::Ref<Orvel::GameObject>> _instances;
-    // The template each instance was copied from; growing copies an instance by copying its template.
-    std::vector<Orvel::TemplateRef> _instanceTemplates;
     int _origInstanceCount = 0;
     int _growCloneInstanceIdx = 0;
     bool _isInitialized = false;

@@ -4,25 +4,25 @@ namespace Orvel
 {
 namespace
 {
-InputSystem* g_current = nullptr;
+InputSystem* g_currentInputSystem = nullptr;
 } // namespace
 
 InputSystem::InputSystem(std::unique_ptr<InputBackend> backend) : _backend(std::move(backend)) {}
 
 InputSystem::~InputSystem()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentInputSystem == this)
+        g_currentInputSystem = nullptr;
 }
 
 InputSystem* InputSystem::Current()
 {
-    return g_current;
+    return g_currentInputSystem;
 }
 
 void InputSystem::OnAttach(Engine&)
 {
-    g_current = this;
+    g_currentInputSystem = this;
 }
 
 void InputSystem::OnFrameBegin()

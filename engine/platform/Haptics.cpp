@@ -9,8 +9,6 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[Haptics] ";
-
 // The gamepad used for rumble, by instance id (a stale id simply finds nothing).
 SDL_JoystickID s_controllerId = -1;
 

@@ -11,6 +11,8 @@ namespace Orvel
 class Haptics
 {
 public:
+    static constexpr const char* LOG_TAG = "[Haptics] ";
+
     enum class Kind
     {
         SELECTION,

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's HTTP facility: starts GET and form-POST transfers (and local-file reads for file:// and
 // jar: URLs) on one worker thread and hands back a request object that the caller polls each frame.
-// TLS peers are always verified. Only http, https, file and jar URLs are accepted.
+// TLS peers are always verified, and a redirect never leads from https to http. Only http, https, file
+// and jar URLs are accepted.
 //
 //     auto request = Orvel::Http::Get("https://example.org/table.txt");
 //     ... each frame: if (request->IsDone()) { request->Error(), request->Text() ... }

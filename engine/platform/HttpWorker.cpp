@@ -3,6 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/LocalUrl.h"
+#include "engine/platform/ProductIdentity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +34,6 @@ struct HttpWorker::Transfer
 
 namespace
 {
-constexpr const char* USER_AGENT = "kingfall/0.1";
 constexpr const char* ABORTED = "Aborted";
 
 std::string Trim(std::string_view text)
@@ -241,13 +241,19 @@ void HttpWorker::Run()
         const HttpRequest::Settings& settings = request->GetSettings();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A transfer that began over https never continues over plain http.
+        const bool secure =
+            url.size() >= 8 &&
+            std::equal(url.begin(), url.begin() + 8, "https://",
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(settings.maxRedirects, 0)));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
+        const std::string userAgent = ProductIdentity::Current().userAgent; // curl keeps its own copy
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
         if (settings.connectTimeoutSecs > 0)
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,

@@ -1,6 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ProductIdentity.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,13 +37,14 @@ std::string WithoutTrailingSlash(std::string path)
 
 std::string DefaultPersistentData()
 {
+    const std::string name = ProductIdentity::Current().dataFolderName;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') // the base directory rules ignore relative values
-        return Paths::Join(xdg, Paths::APP_FOLDER_NAME);
+        return Paths::Join(xdg, name);
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0')
-        return Paths::Join(Paths::Join(home, ".local/share"), Paths::APP_FOLDER_NAME);
-    return std::string("./") + Paths::APP_FOLDER_NAME + "-data";
+        return Paths::Join(Paths::Join(home, ".local/share"), name);
+    return "./" + name + "-data";
 }
 } // namespace
 

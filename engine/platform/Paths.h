@@ -19,14 +19,12 @@ public:
         std::string applicationData;
     };
 
-    /// Name of the game's folder under the user's data folder.
-    static constexpr const char* APP_FOLDER_NAME = "kingfall";
-
     /// Replaces the folder choices (empty fields return to their defaults). Folders are not created.
     static void Configure(const Settings& settings);
 
-    /// Persistent data: the configured folder, else $XDG_DATA_HOME/kingfall, else
-    /// ~/.local/share/kingfall, else ./kingfall-data when no home is known. No trailing "/".
+    /// Persistent data: the configured folder, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>,
+    /// else ./<name>-data when no home is known, where <name> is the product's data folder name
+    /// (ProductIdentity). No trailing "/".
     static std::string PersistentData();
     /// Streaming assets: the configured folder, else the source tree's assets folder.
     static std::string StreamingAssets();

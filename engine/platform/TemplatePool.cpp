@@ -11,8 +11,6 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[TemplatePool] ";
-
 struct Pool
 {
     std::shared_ptr<const TemplateAsset> asset;

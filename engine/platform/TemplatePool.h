@@ -16,6 +16,8 @@ namespace Orvel
 class TemplatePool
 {
 public:
+    static constexpr const char* LOG_TAG = "[TemplatePool] ";
+
     /// Makes sure the template's pool holds at least readyCount instances in all (ready or spawned).
     /// False with an error line when the template is missing or cannot be instantiated.
     static bool CreatePool(const TemplateRef& templ, int readyCount);

@@ -240,17 +240,19 @@ private:
 
 /// In the type's .cpp: registers the type under its own name at start-up and opens the body of its
 /// registration hook, which receives `type`, a TypeBuilder, to add fields and methods.
-#define ORVEL_REGISTER_TYPE(T, BASE)                                                                       \
-    static const bool ORVEL_REFLECT_CONCAT(s_orvelRegistered_, __LINE__) = [] {                            \
-        auto builder = ::Orvel::RegisterType<T, BASE>(#T);                                                 \
-        T::OrvelReflect(builder);                                                                          \
-        return true;                                                                                       \
-    }();                                                                                                   \
+#define ORVEL_REGISTER_TYPE(T, BASE)                                                                         \
+    static const bool ORVEL_REFLECT_CONCAT(s_orvelRegistered_, __COUNTER__) = []                             \
+    {                                                                                                        \
+        auto builder = ::Orvel::RegisterType<T, BASE>(#T);                                                   \
+        T::OrvelReflect(builder);                                                                            \
+        return true;                                                                                         \
+    }();                                                                                                     \
     void T::OrvelReflect([[maybe_unused]] ::Orvel::TypeBuilder<T>& type)
 
 /// Registers a type that has no fields or methods of its own.
-#define ORVEL_REGISTER_PLAIN_TYPE(T, BASE)                                                                 \
-    static const bool ORVEL_REFLECT_CONCAT(s_orvelRegistered_, __LINE__) = [] {                            \
-        ::Orvel::RegisterType<T, BASE>(#T);                                                                \
-        return true;                                                                                       \
+#define ORVEL_REGISTER_PLAIN_TYPE(T, BASE)                                                                   \
+    static const bool ORVEL_REFLECT_CONCAT(s_orvelRegistered_, __COUNTER__) = []                             \
+    {                                                                                                        \
+        ::Orvel::RegisterType<T, BASE>(#T);                                                                  \
+        return true;                                                                                         \
     }()

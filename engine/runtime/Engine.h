@@ -60,9 +60,22 @@ public:
     /// The number of physics steps the last frame ran.
     int LastPhysicsSteps() const { return _lastPhysicsSteps; }
 
-    /// Asks the main loop to stop after this frame.
-    void Quit() { _quitRequested = true; }
+    /// Exit code of a run that ended normally.
+    static constexpr int EXIT_OK = 0;
+    /// Exit code of a run that stopped because a scene (or the first one) could not be loaded.
+    static constexpr int EXIT_LOAD_FAILED = 2;
+
+    /// Asks the main loop to stop after this frame, with the exit code the program should return. The
+    /// first failure wins: a later request does not replace a non-zero code.
+    void Quit(int exitCode = EXIT_OK)
+    {
+        _quitRequested = true;
+        if (_exitCode == EXIT_OK)
+            _exitCode = exitCode;
+    }
     bool QuitRequested() const { return _quitRequested; }
+    /// The exit code asked for by Quit (EXIT_OK when none was, or the run has not been stopped).
+    int ExitCode() const { return _exitCode; }
 
     /// How many physics steps a frame of this scaled length runs, given the carried accumulator, at most
     /// maxSteps; updates the accumulator (whole steps beyond the cap are dropped, and dropped is set).
@@ -77,6 +90,7 @@ private:
     int _lastPhysicsSteps = 0;
     bool _warnedStepCap = false;
     bool _quitRequested = false;
+    int _exitCode = EXIT_OK;
 };
 
 } // namespace Orvel

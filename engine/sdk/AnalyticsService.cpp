@@ -8,8 +8,7 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[AnalyticsService] ";
-constexpr const char* SERVICE = "analytics";
+constexpr const char* ANALYTICS_SERVICE = "analytics";
 } // namespace
 
 AnalyticsService& AnalyticsService::Instance()
@@ -25,20 +24,20 @@ void AnalyticsService::Initialize(const std::string&, const std::string&)
     if (_initialized)
         return;
     _initialized = true;
-    Log(std::string(LOG_TAG) + "Running offline: events are not sent anywhere, only recorded in [" +
-        _log.FilePath() + "]");
+    Log(std::string(AnalyticsService::LOG_TAG) +
+        "Running offline: events are not sent anywhere, only recorded in [" + _log.FilePath() + "]");
 }
 
 bool AnalyticsService::CheckReady(const char* call, bool hasName)
 {
     if (!_initialized)
     {
-        LogWarning(std::string(LOG_TAG) + call + ": not initialised; event dropped");
+        LogWarning(std::string(AnalyticsService::LOG_TAG) + call + ": not initialised; event dropped");
         return false;
     }
     if (!hasName)
     {
-        LogWarning(std::string(LOG_TAG) + call + ": empty event name; event dropped");
+        LogWarning(std::string(AnalyticsService::LOG_TAG) + call + ": empty event name; event dropped");
         return false;
     }
     return true;
@@ -60,7 +59,7 @@ bool AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::str
     Json::Value event = {{"event", "progression"}, {"status", StatusName(status)}, {"ids", std::move(ids)}};
     if (score)
         event["score"] = *score;
-    return _log.Append(SERVICE, event);
+    return _log.Append(ANALYTICS_SERVICE, event);
 }
 
 bool AnalyticsService::DesignEvent(const std::string& eventName, std::optional<float> value)
@@ -70,7 +69,7 @@ bool AnalyticsService::DesignEvent(const std::string& eventName, std::optional<f
     Json::Value event = {{"event", "design"}, {"name", eventName}};
     if (value)
         event["value"] = std::isfinite(*value) ? Json::Value(*value) : Json::Value(nullptr);
-    return _log.Append(SERVICE, event);
+    return _log.Append(ANALYTICS_SERVICE, event);
 }
 
 const char* AnalyticsService::StatusName(ProgressionStatus status)

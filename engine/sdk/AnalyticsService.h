@@ -14,6 +14,8 @@ namespace Orvel
 class AnalyticsService
 {
 public:
+    static constexpr const char* LOG_TAG = "[AnalyticsService] ";
+
     enum class ProgressionStatus
     {
         UNDEFINED = 0,

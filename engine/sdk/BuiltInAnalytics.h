@@ -1,10 +1,16 @@
 #pragma once
 // Offline stand-in for the engine's built-in analytics service: its enable switch, its
 // initialise-at-start-up flag and its resume-initialisation call. There is no service to reach, so it
-// never becomes initialised and says so. Main thread.
+// never becomes initialised and says so; custom events sent while it is enabled are recorded in the
+// offline event log. Main thread.
+
+#include "engine/platform/Json.h"
+
+#include <string>
 
 namespace Orvel
 {
+class OfflineEventLog;
 
 class BuiltInAnalytics
 {
@@ -22,6 +28,9 @@ public:
     bool ResumeInitialization();
     /// Always false: the service is never reached.
     bool IsInitialized() const { return false; }
+    /// Records a custom event (name and parameters) in the offline event log. False (one warning line)
+    /// while disabled or with an empty name; false when the line could not be written.
+    bool CustomEvent(const std::string& eventName, const Json::Value& parameters = Json::Value::object());
 
 private:
     bool _enabled = false;

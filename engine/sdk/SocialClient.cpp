@@ -8,8 +8,7 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[SocialClient] ";
-constexpr const char* SERVICE = "social";
+constexpr const char* SOCIAL_SERVICE = "social";
 } // namespace
 
 SocialClient& SocialClient::Instance()
@@ -25,8 +24,9 @@ void SocialClient::Init(const std::function<void()>& onInitComplete)
     if (!_initialized)
     {
         _initialized = true;
-        Log(std::string(LOG_TAG) + "Running offline: no social network connection; logins and graph requests "
-                                   "fail, app events are only recorded locally");
+        Log(std::string(SocialClient::LOG_TAG) +
+            "Running offline: no social network connection; logins and graph requests "
+            "fail, app events are only recorded locally");
     }
     if (onInitComplete)
         onInitComplete();
@@ -41,10 +41,10 @@ bool SocialClient::ActivateApp()
 {
     if (!_initialized)
     {
-        LogWarning(std::string(LOG_TAG) + "ActivateApp: not initialised");
+        LogWarning(std::string(SocialClient::LOG_TAG) + "ActivateApp: not initialised");
         return false;
     }
-    return _log.Append(SERVICE, {{"event", "activate_app"}});
+    return _log.Append(SOCIAL_SERVICE, {{"event", "activate_app"}});
 }
 
 void SocialClient::LogIn(const char* kind, const std::vector<std::string>& permissions,
@@ -52,7 +52,7 @@ void SocialClient::LogIn(const char* kind, const std::vector<std::string>& permi
 {
     LoginResult result;
     result.error = NetworkError();
-    Log(std::string(LOG_TAG) + kind + " login with " + std::to_string(permissions.size()) +
+    Log(std::string(SocialClient::LOG_TAG) + kind + " login with " + std::to_string(permissions.size()) +
         " permissions failed: " + result.error);
     if (callback)
         callback(result);
@@ -89,7 +89,7 @@ bool SocialClient::LogAppEvent(const std::string& eventName, std::optional<float
 {
     if (!_initialized || eventName.empty())
     {
-        LogWarning(std::string(LOG_TAG) + "LogAppEvent [" + eventName +
+        LogWarning(std::string(SocialClient::LOG_TAG) + "LogAppEvent [" + eventName +
                    "]: " + (_initialized ? "empty event name" : "not initialised") + "; event dropped");
         return false;
     }
@@ -97,7 +97,7 @@ bool SocialClient::LogAppEvent(const std::string& eventName, std::optional<float
     if (valueToSum)
         event["valueToSum"] = std::isfinite(*valueToSum) ? Json::Value(*valueToSum) : Json::Value(nullptr);
     event["parameters"] = parameters.is_null() ? Json::Value::object() : parameters;
-    return _log.Append(SERVICE, event);
+    return _log.Append(SOCIAL_SERVICE, event);
 }
 
 } // namespace Orvel

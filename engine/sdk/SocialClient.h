@@ -18,6 +18,8 @@ namespace Orvel
 class SocialClient
 {
 public:
+    static constexpr const char* LOG_TAG = "[SocialClient] ";
+
     /// The reason every network call fails.
     static constexpr const char* OFFLINE_ERROR = "The social network is not available offline";
 

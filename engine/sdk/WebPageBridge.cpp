@@ -18,6 +18,8 @@ WebPageBridge::WebPageBridge()
 
 bool WebPageBridge::CallPageFunction(const std::string& functionName, const std::vector<Argument>& arguments)
 {
+    if (_pageHost)
+        return _pageHost(functionName, arguments);
     LogWarning("[WebPageBridge] No hosting page: " + functionName + " (" + std::to_string(arguments.size()) +
                " arguments) was not called");
     return false;

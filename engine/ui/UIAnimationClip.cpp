@@ -28,7 +28,7 @@ const std::pair<const char*, UIAnimatedProperty> kProperties[] = {
     {"active", UIAnimatedProperty::Active},
 };
 
-std::map<std::string, std::shared_ptr<const UIAnimationClip>>& Cache()
+std::map<std::string, std::shared_ptr<const UIAnimationClip>>& ClipCache()
 {
     static std::map<std::string, std::shared_ptr<const UIAnimationClip>> cache;
     return cache;
@@ -191,7 +191,7 @@ std::shared_ptr<const UIAnimationClip> UIAnimationClip::FromJson(const nlohmann:
 
 std::shared_ptr<const UIAnimationClip> UIAnimationClip::Load(const std::string& assetPath, std::string& err)
 {
-    auto& cache = Cache();
+    auto& cache = ClipCache();
     if (auto it = cache.find(assetPath); it != cache.end())
         return it->second;
     if (!AssetPaths::Exists(assetPath))
@@ -219,7 +219,7 @@ std::shared_ptr<const UIAnimationClip> UIAnimationClip::Load(const std::string& 
 
 void UIAnimationClip::ClearCache()
 {
-    Cache().clear();
+    ClipCache().clear();
 }
 
 } // namespace Orvel

@@ -9,7 +9,7 @@ namespace Orvel
 {
 namespace
 {
-std::map<std::string, std::shared_ptr<const UIAnimatorController>>& Cache()
+std::map<std::string, std::shared_ptr<const UIAnimatorController>>& ControllerCache()
 {
     static std::map<std::string, std::shared_ptr<const UIAnimatorController>> cache;
     return cache;
@@ -180,7 +180,7 @@ UIAnimatorController::FromJson(const nlohmann::json& json, const std::string& na
 std::shared_ptr<const UIAnimatorController> UIAnimatorController::Load(const std::string& assetPath,
                                                                        std::string& err)
 {
-    auto& cache = Cache();
+    auto& cache = ControllerCache();
     if (auto it = cache.find(assetPath); it != cache.end())
         return it->second;
     if (!AssetPaths::Exists(assetPath))
@@ -203,7 +203,7 @@ std::shared_ptr<const UIAnimatorController> UIAnimatorController::Load(const std
 
 void UIAnimatorController::ClearCache()
 {
-    Cache().clear();
+    ControllerCache().clear();
 }
 
 } // namespace Orvel

@@ -16,12 +16,12 @@ namespace Orvel
 {
 namespace
 {
-UIRenderSystem* g_current = nullptr;
+UIRenderSystem* g_currentRenderSystem = nullptr;
 } // namespace
 
 UIRenderSystem::UIRenderSystem(std::shared_ptr<Window> window) : _window(std::move(window))
 {
-    g_current = this;
+    g_currentRenderSystem = this;
 }
 
 UIRenderSystem::~UIRenderSystem()
@@ -31,13 +31,13 @@ UIRenderSystem::~UIRenderSystem()
     if (_window)
         _window->MakeCurrent();
     _backend.reset();
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentRenderSystem == this)
+        g_currentRenderSystem = nullptr;
 }
 
 UIRenderSystem* UIRenderSystem::Current()
 {
-    return g_current;
+    return g_currentRenderSystem;
 }
 
 void UIRenderSystem::SetBackend(std::unique_ptr<UIDrawBackend> backend)
@@ -47,7 +47,7 @@ void UIRenderSystem::SetBackend(std::unique_ptr<UIDrawBackend> backend)
 
 void UIRenderSystem::OnAttach(Engine&)
 {
-    g_current = this;
+    g_currentRenderSystem = this;
     ConnectToRenderer();
 }
 

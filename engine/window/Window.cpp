@@ -1,6 +1,7 @@
 #include "engine/window/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ProductIdentity.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/window/Screen.h"
@@ -57,7 +58,9 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings)
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
     std::shared_ptr<Window> window(new Window());
-    window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const std::string title =
+        settings.title.empty() ? ProductIdentity::Current().windowTitle : settings.title;
+    window->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.width, settings.height, flags);
     if (!window->_window)
     {

@@ -11,7 +11,8 @@ struct WindowSettings
     /// Size in screen units (the drawable may be larger on high-density displays).
     int width = 540;
     int height = 960;
-    std::string title = "Kingfall";
+    /// Empty: the product's window title (ProductIdentity).
+    std::string title;
     bool resizable = true;
     /// Waits for the display's refresh on each swap where the driver supports it.
     bool vsync = true;

@@ -1,5 +1,7 @@
 // Runs the kingfall executable headless, as a script or CI would, and reads what it prints.
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,14 +47,10 @@ std::string LastLine(const std::string& text)
 class KingfallRunTest : public ::testing::Test
 {
 protected:
-    KingfallRunTest()
-    {
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("kf_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_dataDir);
-    }
-    ~KingfallRunTest() override { std::filesystem::remove_all(_dataDir); }
-    std::filesystem::path _dataDir;
+    // A folder of its own: runs of these tests at the same time (other builds on the machine) must not
+    // share, and delete, each other's data.
+    KfTest::TempFolder _folder;
+    std::filesystem::path _dataDir{_folder.Path()};
 };
 
 TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummaryLine)
@@ -66,7 +64,9 @@ TEST_F(KingfallRunTest, HeadlessRunBootsThroughTheSequencerAndEndsWithTheSummary
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '01 Preferences'"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Finished '02 Sound'"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Game Scene'"), std::string::npos)
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '03 Analytics'"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("[InitialisationFacade] Finished '04 Game Scene'"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("[SoundManager] There is no sound facade"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[InitialisationFacade] Start-up finished"), std::string::npos) << run.output;

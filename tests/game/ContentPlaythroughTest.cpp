@@ -1,10 +1,13 @@
 // The game's content played through by a small bot: it steers toward the pickups ahead and around the
-// obstacles, aims each zone's shots at the king, continues from the results and retries after a game
-// over. Every zone must be won, within a few tries, and the level list must repeat.
+// obstacles, aims each zone's shots at the king, presses the results' continue button and the game-over
+// layer's retry button as a finger would, and lets the real countdown run. Every zone must be won (the
+// king toppled by the balls), within a few tries, and the level list must repeat.
 
 #include "tests/game/GameScenarioFixture.h"
 
 #include "game/Obstacle.h"
+#include "game/ScreenLayer_GameOver.h"
+#include "game/ScreenLayer_Results.h"
 #include "game/TargetObject.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -32,25 +35,17 @@ protected:
         const eGameState state = game()->_pGameState();
         if (state == eGameState::LEVEL_COMPLETE)
         {
-            // The results' continue button.
-            Orvel::Physics::SetAutoSimulation(true);
-            game()->_pGameState(eGameState::PLAYING);
+            ReleasePointer();
+            ScreenLayer_Results* results = ScreenLayer_Results::_pInstance();
+            if (results && results->_pIsRevealDone())
+                ASSERT_TRUE(PressButton(results, "Continue"));
             return;
         }
-        if (state == eGameState::COUNTDOWN)
-        {
-            // The countdown layer: five seconds for the launched balls, then the run is over.
-            _countdown += kFrame;
-            if (_countdown >= 5.0f)
-                game()->_pGameState(eGameState::GAMEOVER);
-            return;
-        }
-        _countdown = 0.0f;
         if (state == eGameState::GAMEOVER)
         {
             ++_gameOvers[_zoneName];
             ReleasePointer();
-            levels()->Retry(true);
+            ASSERT_TRUE(PressButton(ScreenLayer_GameOver::_pInstance(), "Retry")) << "no retry button";
             return;
         }
         Ball* ball = player();
@@ -194,7 +189,6 @@ protected:
     std::map<std::string, int> _gameOvers;
     glm::vec2 _pointer = kScreenCentre;
     bool _held = false;
-    float _countdown = 0.0f;
 };
 
 TEST_F(ContentPlaythroughTest, EveryZoneCanBeWonAndTheLevelListRepeats)
@@ -206,12 +200,21 @@ TEST_F(ContentPlaythroughTest, EveryZoneCanBeWonAndTheLevelListRepeats)
     Step(1, kFrame);
     ASSERT_EQ(game()->_pGameState(), eGameState::PLAYING);
 
+    // A zone is won when the balls topple the king: the zone's hits (counted per zone, folded into the
+    // level's figures on ZONE_COMPLETE) must have grown since the zone began.
     std::vector<std::string> won;
-    levels()->_onZoneComplete.Add(
-        [&]
+    int hitsAtZoneStart = 0;
+    auto hits = [&] { return game()->_hitsPerLevel() + game()->_hitsPerZone(); };
+    game()->_gameStateChangedEvent.Add(
+        [&](eGameState, eGameState now)
         {
-            CurrentZone();
-            won.push_back(_zoneName);
+            if (now == eGameState::PLAYING)
+                hitsAtZoneStart = hits();
+            else if (now == eGameState::ZONE_COMPLETE && hits() > hitsAtZoneStart)
+            {
+                CurrentZone();
+                won.push_back(_zoneName);
+            }
         });
     // Ten zones of about half a minute each, and the first zone again (its level is the sixth one shown).
     for (float t = 0.0f; t < 900.0f && levels()->_pVirtualLevel() < 6; t += kFrame)

@@ -20,8 +20,16 @@
 #include "engine/platform/TemplatePool.h"
 #include "engine/render/Materials.h"
 #include "engine/time/Time.h"
-#include "tests/support/TempFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRenderSystem.h"
+#include "startup/Facades.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
+#include "ui/elements/ScreenButton.h"
+#include "ui/screens/ScreenBase.h"
+#include "ui/screens/ScreenFacade.h"
+#include "ui/screens/ScreenFlow.h"
 
 #include <functional>
 #include <string>
@@ -52,11 +60,18 @@ protected:
         auto backend = std::make_unique<Orvel::ScriptedInput>();
         _input = backend.get();
         engine().AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));
+        // The screens' buttons are pressed as a finger would: the pointer reaches them through the UI's
+        // event system, which raycasts the layout the UI render system keeps (headless, no window).
+        engine().AddSystem(std::make_unique<Orvel::UIEventSystem>());
         engine().AddSystem(std::make_unique<Orvel::PhysicsWorld>());
+        engine().AddSystem(std::make_unique<Orvel::UIRenderSystem>());
+        Orvel::Time::SetTimeScale(1.0f);
     }
 
     ~GameScenarioFixture() override
     {
+        Orvel::Time::SetTimeScale(1.0f);
+        Orvel::Physics::SetAutoSimulation(true);
         GD::_pauseBeforeShoot = false;
         GD::_pauseOnce = false;
         Orvel::TemplatePool::Reset();
@@ -90,6 +105,36 @@ protected:
             Step(1, kFrame);
         }
         return done();
+    }
+
+    /// Presses a screen's button (by object name) through the UI event system once the screen has
+    /// settled and the button can be used, then runs the two frames of the press; false when the button
+    /// was not ready within the time.
+    bool PressButton(ScreenBase* screen, const std::string& name, float seconds = 5.0f)
+    {
+        ScreenButton* button = nullptr;
+        const bool ready = RunUntil(
+            [&]
+            {
+                if (!screen || !screen->_pIsShowing() || screen->_pIsTweening())
+                    return false;
+                button = screen->FindButton([&](ScreenButton& b) { return b.gameObject().Name() == name; });
+                Orvel::Button* control = button ? button->_pButtonImpl() : nullptr;
+                return control && control->gameObject().ActiveInHierarchy() && control->IsInteractable();
+            },
+            seconds);
+        if (!ready)
+            return false;
+        button->SimulatePress();
+        Step(3, kFrame);
+        return true;
+    }
+
+    /// The screen the facade's main flow shows (null while none, or during a transition to none).
+    ScreenBase* MainScreen() const
+    {
+        ScreenFacade* facade = Facades<ScreenFacade>::Instance();
+        return facade && facade->_pMainScreenFlow() ? facade->_pMainScreenFlow()->_pCurrentScreen() : nullptr;
     }
 
     int SavedInt(const std::string& key) const

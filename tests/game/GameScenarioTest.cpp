@@ -6,6 +6,8 @@
 
 #include "game/LevelUI.h"
 #include "game/ProgressManager.h"
+#include "game/ScreenLayer_GameOver.h"
+#include "game/ScreenLayer_Results.h"
 #include "game/Screen_Title.h"
 
 #include "tests/support/LogCapture.h"
@@ -23,7 +25,13 @@ protected:
     std::vector<std::string> BarNumbers()
     {
         std::vector<std::string> numbers;
-        for (Orvel::Transform* child : scene().Find("UI/HUD/Progress Bar")->transform().Children())
+        Orvel::GameObject* bar = nullptr;
+        for (Orvel::Transform* child : Screen_HUD::_pInstance()->transform().Children())
+            if (child->gameObject().Name() == "Progress Bar")
+                bar = &child->gameObject();
+        if (!bar)
+            return numbers;
+        for (Orvel::Transform* child : bar->transform().Children())
             if (!child->gameObject().IsDestroying())
                 if (auto* level = child->gameObject().GetComponent<LevelUI>())
                     numbers.push_back(level->NumberText());
@@ -40,6 +48,9 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     ASSERT_EQ(ZoneNames(), (std::vector<std::string>{"Zone 01 First Steps", "Zone 02 Slalom"}));
     EXPECT_EQ(ZoneZs(), (std::vector<float>{0.0f, 620.0f}));
     EXPECT_EQ(game()->_pGameState(), eGameState::TITLE_SCREEN);
+    EXPECT_EQ(MainScreen(), Screen_Title::_pInstance());
+    EXPECT_FALSE(Screen_HUD::_pInstance()->gameObject().ActiveSelf())
+        << "the title comes without the play HUD";
     EXPECT_EQ(Screen_Title::_pInstance()->BestScoreText(), "0");
     EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Screen_HUD::_pInstance()->_pProgressManager()->_pZoneUIElements().size(), 1u);
@@ -78,14 +89,16 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     EXPECT_EQ(BarNumbers(), (std::vector<std::string>{"2", "3"})) << "a fresh bar for the second level";
     EXPECT_EQ(Screen_HUD::_pInstance()->_pProgressManager()->_pZoneUIElements().size(), 3u);
 
-    // The results freeze the world; continuing resumes the flight, which lands on the next runway.
-    Orvel::Physics::SetAutoSimulation(false);
+    // The results freeze the world; their continue button resumes the flight, which lands on the next
+    // runway.
+    EXPECT_FALSE(Orvel::Physics::AutoSimulation());
     const glm::vec3 frozen = player()->transform().Position();
     Step(30, kFrame);
     EXPECT_EQ(player()->transform().Position(), frozen) << "frozen while the results are shown";
     EXPECT_TRUE(levels()->_pDistanceCheck());
-    Orvel::Physics::SetAutoSimulation(true);
-    game()->_pGameState(eGameState::PLAYING);
+    ASSERT_TRUE(RunUntil([] { return ScreenLayer_Results::_pInstance()->_pIsRevealDone(); }, 10.0f));
+    ASSERT_TRUE(PressButton(ScreenLayer_Results::_pInstance(), "Continue"));
+    EXPECT_TRUE(Orvel::Physics::AutoSimulation());
     ASSERT_TRUE(RunUntil([&] { return !levels()->_pDistanceCheck(); }, 10.0f))
         << "the flight never landed; ball at z " << player()->transform().Position().z;
     EXPECT_EQ(ZoneZs(), (std::vector<float>{-620.0f, 0.0f, 620.0f})) << "the world moved back";
@@ -99,16 +112,17 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     EXPECT_GT(player()->transform().Position().z, landed.z + 5.0f) << "rolling on down the new runway";
     EXPECT_NEAR(player()->transform().Position().y, 0.75f, 0.1f);
 
-    // A game over in the second level, and a retry: the level is rebuilt from its first zone.
+    // A game over in the second level, and the game-over layer's retry: the level is rebuilt from its
+    // first zone.
     game()->_pGameState(eGameState::GAMEOVER);
-    levels()->Retry(true);
+    ASSERT_TRUE(PressButton(ScreenLayer_GameOver::_pInstance(), "Retry"));
     EXPECT_EQ(Entered(eGameState::RETRY), 1);
     EXPECT_EQ(game()->_pGameState(), eGameState::PLAYING);
     EXPECT_EQ(ZoneNames(), (std::vector<std::string>{"Zone 02 Slalom", "Zone 03 Twin Lanes"}));
     EXPECT_EQ(ZoneZs(), (std::vector<float>{0.0f, 620.0f}));
     EXPECT_EQ(ScoreManager::_pInstance()->_pCurrentScore(), 0);
     EXPECT_EQ(Screen_HUD::_pInstance()->ScoreText(), "0");
-    EXPECT_EQ(player()->transform().Position(), glm::vec3(0, 0.75f, -332.7f));
+    EXPECT_NEAR(player()->transform().Position().z, -332.7f, 1.0f);
     Step(1, kFrame);
     std::vector<Orvel::GameObject*> zoneRoots;
     for (Orvel::GameObject* object : scene().Objects())

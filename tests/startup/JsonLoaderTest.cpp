@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <fstream>
@@ -243,6 +244,38 @@ TEST_F(TextLoaderTest, ReadsPlainPathsAsFilesOneAtATime)
     loader->LoadText("", record);
     loader->LoadText(folder / "hello.txt", nullptr);
     EXPECT_FALSE(loader->_pIsLoading());
+}
+
+TEST_F(TextLoaderTest, FetchesRemoteTextsThroughTheTransferFacility)
+{
+    httplib::Server server;
+    server.Get("/table.txt", [](const httplib::Request&, httplib::Response& res)
+               { res.set_content(R"({"from":"server"})", "text/plain"); });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto* loader = scene().CreateObject("Loader")->AddComponent<TextLoaderBehaviour>();
+    KfTest::LogCapture log;
+    std::vector<std::string> results;
+    const auto record = [&](const std::string& text, const TextLoaderBehaviour::Args&)
+    { results.push_back(text); };
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    for (const std::string path : {"/table.txt", "/missing.txt"})
+    {
+        loader->LoadText(base + path, record);
+        for (int i = 0; i < 5000 && loader->_pIsLoading(); ++i)
+        {
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    server.stop();
+    thread.join();
+    EXPECT_EQ(results, (std::vector<std::string>{R"({"from":"server"})", ""}));
+    EXPECT_EQ(log.Count("[TextLoaderBehaviour] Cannot read '" + base + "/missing.txt'"), 1) << log.Dump();
 }
 
 } // namespace

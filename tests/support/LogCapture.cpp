@@ -6,10 +6,12 @@ LogCapture::LogCapture()
 {
     _previousEcho = Orvel::LogSettings::EchoToStderr();
     Orvel::LogSettings::SetEchoToStderr(false);
-    _subscription = Orvel::LogSettings::OnMessage().Add([this](Orvel::LogType type, std::string_view text) {
-        std::lock_guard lock(_mutex);
-        _lines.push_back({type, std::string(text)});
-    });
+    _subscription = Orvel::LogSettings::OnMessage().Add(
+        [this](Orvel::LogType type, std::string_view text)
+        {
+            std::lock_guard lock(_mutex);
+            _lines.push_back({type, std::string(text)});
+        });
 }
 
 LogCapture::~LogCapture()

@@ -126,6 +126,7 @@ public:
     bool _pIsShowing() const { return _isShowing; }
     bool _pIsVisible() const { return _isVisible; }
     bool _pIsManualShow() const { return _isManualShow; }
+    bool _pIsReadyToExitTransition() const { return _isReadyToExitTransition; }
     void _pIsManualShow(bool manual) { _isManualShow = manual; }
     ScreenTweenType _pCurrentTweenType() const { return _tweenType; }
     bool _pIsTweening() const { return _tweenType != ScreenTweenType::Idle; }
@@ -195,6 +196,9 @@ protected:
     bool _isDisableInputWhileUnfocused = false;
     bool _isManualShow = false;
     int _depth = 0;
+    /// Set by screens that are ready to leave as soon as a transition asks (layers, results); kept for
+    /// the screens' owners, nothing in the framework reads it.
+    bool _isReadyToExitTransition = false;
 
 private:
     void Initialise();

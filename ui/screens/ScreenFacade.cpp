@@ -426,10 +426,17 @@ bool ScreenFacade::ScreenToCanvasWorldPoint(const glm::vec2& screenPoint, glm::v
 {
     worldPoint = glm::vec3(0.0f);
     Orvel::Canvas* root = _uiRoot.Get();
-    Orvel::GameObject* camera = _uiCamera.Get();
-    if (!root || !camera || !root->Rect())
+    if (!root || !root->Rect())
         return false;
+    Orvel::GameObject* camera = _uiCamera.Get();
     Orvel::UICameraView view;
+    if (!camera)
+    {
+        // An overlay canvas is seen through no camera: its plane is the screen itself.
+        if (root->GetCameraView(view))
+            return false;
+        return Orvel::UIPoint::ScreenToWorldPoint(*root->Rect(), screenPoint, nullptr, worldPoint);
+    }
     if (!Orvel::UICameraView::Resolve(camera, view))
         return false;
     return Orvel::UIPoint::ScreenToWorldPoint(*root->Rect(), screenPoint, &view, worldPoint);

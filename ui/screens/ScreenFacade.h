@@ -82,8 +82,9 @@ public:
     }
     /// The first registered screen of exactly class T, or null.
     template <typename T> T* GetScreenInstance() const { return dynamic_cast<T*>(SingletonOf(typeid(T))); }
-    /// The world point on the UI root's plane under a screen point, seen through the UI camera; false
-    /// (world at the origin) without a UI root or UI camera, or when the point misses the plane.
+    /// The world point on the UI root's plane under a screen point, seen through the UI camera (an
+    /// overlay root without a UI camera is the screen itself); false (world at the origin) without a UI
+    /// root, for a camera root without a UI camera, or when the point misses the plane.
     bool ScreenToCanvasWorldPoint(const glm::vec2& screenPoint, glm::vec3& worldPoint) const;
     /// Sorts screens by depth (stable) and gives each object that place among its siblings.
     static void RefreshScreenOrder(const std::vector<Orvel::Ref<ScreenBase>>& screens);

@@ -14,9 +14,9 @@ namespace
 {
 using KorvaEngine::Rotation3d;
 
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr float HALF_TURN = std::numbers::pi_v<float>;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f)
+void ExpectSameVector(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -31,7 +31,8 @@ glm::vec3 RandomVector()
 
 glm::quat RandomRotation()
 {
-    return glm::angleAxis(Orvel::Random::Range(-PI, PI), glm::normalize(RandomVector() + glm::vec3(0.01f)));
+    return glm::angleAxis(Orvel::Random::Range(-HALF_TURN, HALF_TURN),
+                          glm::normalize(RandomVector() + glm::vec3(0.01f)));
 }
 
 void ExpectOrthonormal(const Rotation3d& r)
@@ -39,9 +40,9 @@ void ExpectOrthonormal(const Rotation3d& r)
     EXPECT_NEAR(glm::length(r._pRight()), 1.0f, 1e-5f);
     EXPECT_NEAR(glm::length(r._pUp()), 1.0f, 1e-5f);
     EXPECT_NEAR(glm::dot(r._pRight(), r._pUp()), 0.0f, 1e-5f);
-    ExpectNear(glm::cross(r._pRight(), r._pUp()), r._pForward());
+    ExpectSameVector(glm::cross(r._pRight(), r._pUp()), r._pForward());
     // The axes belong to the stored quaternion.
-    ExpectNear(r._pQuaternion() * glm::vec3(0, 0, 1), r._pForward());
+    ExpectSameVector(r._pQuaternion() * glm::vec3(0, 0, 1), r._pForward());
 }
 
 TEST(Rotation3dTest, IdentityAxesAndIndexers)
@@ -80,15 +81,15 @@ TEST(Rotation3dTest, AxesAreTheColumnsAndRotationsMatchTheQuaternion)
         Rotation3d r;
         r._pQuaternion(q);
         const glm::mat3 m = glm::mat3_cast(q);
-        ExpectNear(r._pRight(), m[0]);
-        ExpectNear(r._pUp(), m[1]);
-        ExpectNear(r._pForward(), m[2]);
-        ExpectNear(r._pTransposedRight(), glm::vec3(m[0][0], m[1][0], m[2][0]));
-        ExpectNear(r._pTransposedForward(), glm::vec3(m[0][2], m[1][2], m[2][2]));
+        ExpectSameVector(r._pRight(), m[0]);
+        ExpectSameVector(r._pUp(), m[1]);
+        ExpectSameVector(r._pForward(), m[2]);
+        ExpectSameVector(r._pTransposedRight(), glm::vec3(m[0][0], m[1][0], m[2][0]));
+        ExpectSameVector(r._pTransposedForward(), glm::vec3(m[0][2], m[1][2], m[2][2]));
         const glm::vec3 v = RandomVector();
-        ExpectNear(r.RotateVector(v), q * v, 1e-4f);
-        ExpectNear(r.InverseRotateVector(v), glm::inverse(q) * v, 1e-4f);
-        ExpectNear(r.InverseRotateVector(r.RotateVector(v)), v, 1e-4f);
+        ExpectSameVector(r.RotateVector(v), q * v, 1e-4f);
+        ExpectSameVector(r.InverseRotateVector(v), glm::inverse(q) * v, 1e-4f);
+        ExpectSameVector(r.InverseRotateVector(r.RotateVector(v)), v, 1e-4f);
     }
 }
 
@@ -101,20 +102,20 @@ TEST(Rotation3dTest, SettingAnAxisKeepsTheRotationOrthonormal)
         const glm::vec3 direction = glm::normalize(RandomVector());
         const glm::vec3 oldUp = r._pUp();
         r._pForward(direction);
-        ExpectNear(r._pForward(), direction);
+        ExpectSameVector(r._pForward(), direction);
         ExpectOrthonormal(r);
         // The up axis stays in the plane of the new forward and the old up.
         EXPECT_NEAR(glm::dot(r._pUp(), glm::cross(direction, oldUp)), 0.0f, 1e-4f);
 
         r._pUp(direction * 2.0f);
-        ExpectNear(r._pUp(), direction);
+        ExpectSameVector(r._pUp(), direction);
         ExpectOrthonormal(r);
 
         const glm::vec3 other = glm::normalize(RandomVector());
         // A right axis along the current up cannot keep that up; pick one across it.
         const glm::vec3 right = glm::normalize(glm::cross(r._pUp(), other));
         r._pRight(right);
-        ExpectNear(r._pRight(), right, 1e-4f);
+        ExpectSameVector(r._pRight(), right, 1e-4f);
         ExpectOrthonormal(r);
     }
 }
@@ -136,9 +137,9 @@ TEST(Rotation3dTest, UnusableAxesAreRefused)
 TEST(SimpleTransformTest, MapsPointsAndDirectionsWithoutRotation)
 {
     const SimpleTransform t(glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
-    ExpectNear(t.TransformPoint(glm::vec3(1, 0, 0)), glm::vec3(2, 2, 3));
-    ExpectNear(t.TransformDirection(glm::vec3(1, 0, 0)), glm::vec3(1, 0, 0));
-    ExpectNear(t.InverseTransformPoint(glm::vec3(2, 2, 3)), glm::vec3(1, 0, 0));
+    ExpectSameVector(t.TransformPoint(glm::vec3(1, 0, 0)), glm::vec3(2, 2, 3));
+    ExpectSameVector(t.TransformDirection(glm::vec3(1, 0, 0)), glm::vec3(1, 0, 0));
+    ExpectSameVector(t.InverseTransformPoint(glm::vec3(2, 2, 3)), glm::vec3(1, 0, 0));
     EXPECT_EQ(t[1], glm::vec3(0, 1, 0));
     EXPECT_EQ(t(2, 2), 1.0f);
     EXPECT_EQ(t.ToString(), "[(1.00, 0.00, 0.00),(0.00, 1.00, 0.00),(0.00, 0.00, 1.00),(1.00, 2.00, 3.00)]");
@@ -153,14 +154,14 @@ TEST(SimpleTransformTest, RotatedTransformsRoundTrip)
         const glm::quat rotation = RandomRotation();
         SimpleTransform t(position, rotation);
         const glm::vec3 p = RandomVector();
-        ExpectNear(t.TransformPoint(p), position + rotation * p, 1e-4f);
-        ExpectNear(t.InverseTransformPoint(t.TransformPoint(p)), p, 1e-4f);
-        ExpectNear(t.InverseTransformDirection(t.TransformDirection(p)), p, 1e-4f);
+        ExpectSameVector(t.TransformPoint(p), position + rotation * p, 1e-4f);
+        ExpectSameVector(t.InverseTransformPoint(t.TransformPoint(p)), p, 1e-4f);
+        ExpectSameVector(t.InverseTransformDirection(t.TransformDirection(p)), p, 1e-4f);
         // Writing the rotation brings the axes along.
         t.rotation(glm::quat(1, 0, 0, 0));
-        ExpectNear(t.forward(), glm::vec3(0, 0, 1));
+        ExpectSameVector(t.forward(), glm::vec3(0, 0, 1));
         t.SetIdentity();
-        ExpectNear(t.TransformPoint(p), p);
+        ExpectSameVector(t.TransformPoint(p), p);
     }
 }
 } // namespace

@@ -14,7 +14,7 @@ namespace
 {
 using KorvaEngine::MathHelper;
 
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr float HALF_TURN = std::numbers::pi_v<float>;
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance,
                 const std::string& what = "")
@@ -32,7 +32,8 @@ glm::vec3 RandomVector(float extent = 5.0f)
 
 glm::quat RandomRotation()
 {
-    return glm::angleAxis(Orvel::Random::Range(-PI, PI), glm::normalize(RandomVector() + glm::vec3(0.01f)));
+    return glm::angleAxis(Orvel::Random::Range(-HALF_TURN, HALF_TURN),
+                          glm::normalize(RandomVector() + glm::vec3(0.01f)));
 }
 
 TEST(ComparisonTest, ApproxEqualsIncludesTheTolerance)
@@ -89,7 +90,8 @@ TEST(AngleTest, SignedAngleAboutANormal)
 TEST(AngleTest, AxisAndAngleBetweenTwoVectors)
 {
     glm::vec3 axis;
-    EXPECT_NEAR(MathHelper::GetAxisAndAngle(glm::vec3(2, 0, 0), glm::vec3(0, 3, 0), axis), PI / 2.0f, 1e-6f);
+    EXPECT_NEAR(MathHelper::GetAxisAndAngle(glm::vec3(2, 0, 0), glm::vec3(0, 3, 0), axis), HALF_TURN / 2.0f,
+                1e-6f);
     ExpectNear(axis, glm::vec3(0, 0, 1), 1e-6f);
     // Parallel, and zero, vectors: no turn.
     EXPECT_EQ(MathHelper::GetAxisAndAngle(glm::vec3(1, 1, 0), glm::vec3(2, 2, 0), axis), 0.0f);
@@ -97,9 +99,9 @@ TEST(AngleTest, AxisAndAngleBetweenTwoVectors)
     EXPECT_EQ(MathHelper::GetAxisAndAngle(glm::vec3(0.0f), glm::vec3(1, 0, 0), axis), 0.0f);
     ExpectNear(axis, glm::vec3(1, 0, 0), 0.0f);
     // Opposite vectors are half a turn apart, about an axis that actually turns one onto the other.
-    EXPECT_NEAR(MathHelper::GetAxisAndAngle(glm::vec3(1, 0, 0), glm::vec3(-3, 0, 0), axis), PI, 1e-6f);
+    EXPECT_NEAR(MathHelper::GetAxisAndAngle(glm::vec3(1, 0, 0), glm::vec3(-3, 0, 0), axis), HALF_TURN, 1e-6f);
     EXPECT_NEAR(glm::length(axis), 1.0f, 1e-6f);
-    ExpectNear(glm::angleAxis(PI, axis) * glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), 1e-5f);
+    ExpectNear(glm::angleAxis(HALF_TURN, axis) * glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), 1e-5f);
 }
 
 TEST(AngleTest, AxisAndAngleRebuildTheRotationForRandomPairs)
@@ -152,7 +154,7 @@ TEST(RotateTest, RotateVector3MatchesTheQuaternionRotation)
     {
         const glm::vec3 v = RandomVector();
         const glm::vec3 axis = glm::normalize(RandomVector() + glm::vec3(0.01f));
-        const float angle = Orvel::Random::Range(-2.0f * PI, 2.0f * PI);
+        const float angle = Orvel::Random::Range(-2.0f * HALF_TURN, 2.0f * HALF_TURN);
         ExpectNear(MathHelper::RotateVector3(v, axis, angle), glm::angleAxis(angle, axis) * v, 1e-4f,
                    "trial " + std::to_string(trial));
     }
@@ -160,13 +162,13 @@ TEST(RotateTest, RotateVector3MatchesTheQuaternionRotation)
 
 TEST(RotateTest, TwoDimensionalRotationsAndExtents)
 {
-    const glm::vec2 turned = MathHelper::RotateVector2(glm::vec2(1.0f, 0.0f), PI / 2.0f);
+    const glm::vec2 turned = MathHelper::RotateVector2(glm::vec2(1.0f, 0.0f), HALF_TURN / 2.0f);
     EXPECT_NEAR(turned.x, 0.0f, 1e-6f);
     EXPECT_NEAR(turned.y, 1.0f, 1e-6f);
-    const glm::vec2 quarter = MathHelper::RotateExtents2(glm::vec2(2.0f, 1.0f), PI / 2.0f);
+    const glm::vec2 quarter = MathHelper::RotateExtents2(glm::vec2(2.0f, 1.0f), HALF_TURN / 2.0f);
     EXPECT_NEAR(quarter.x, 1.0f, 1e-6f);
     EXPECT_NEAR(quarter.y, 2.0f, 1e-6f);
-    const glm::vec2 eighth = MathHelper::RotateExtents2(glm::vec2(2.0f, 1.0f), -PI / 4.0f);
+    const glm::vec2 eighth = MathHelper::RotateExtents2(glm::vec2(2.0f, 1.0f), -HALF_TURN / 4.0f);
     EXPECT_NEAR(eighth.x, 3.0f / std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(eighth.y, 3.0f / std::sqrt(2.0f), 1e-5f);
     EXPECT_FLOAT_EQ(MathHelper::ExtentInDirection(glm::vec3(1, 2, 3), glm::vec3(-1.0f, 0.5f, 0.0f)), 2.0f);
@@ -253,7 +255,7 @@ TEST(RotationHelpersTest, AxesCornersAndRelativeRotations)
                    1e-4f);
     }
     EXPECT_EQ(MathHelper::GetBoxMaxCorner(glm::quat(1, 0, 0, 0), glm::vec3(1, -1, 0)), glm::vec3(1, -1, 1));
-    const glm::quat turned = glm::angleAxis(PI / 2.0f, glm::vec3(0, 1, 0));
+    const glm::quat turned = glm::angleAxis(HALF_TURN / 2.0f, glm::vec3(0, 1, 0));
     // Turned to face +x: its forward axis points along +x and its right axis along -z.
     EXPECT_EQ(MathHelper::GetBoxMaxCorner(turned, glm::vec3(1.0f, 0.5f, 0.2f)), glm::vec3(-1, 1, 1));
 }

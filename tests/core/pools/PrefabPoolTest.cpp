@@ -16,16 +16,18 @@ namespace
 using KorvaEngine::PrefabPool;
 using Policy = PrefabPool::EInstantiateFailedPolicy;
 
-// Carried by every pooled instance; a reference field lets a template fail to instantiate.
+// Carried by every pooled instance; a reference field lets a template fail to instantiate, and a counter
+// shows whether growth copied an instance or its template.
 class PoolItem : public Orvel::Behaviour
 {
     ORVEL_REFLECT(PoolItem)
 public:
     Orvel::Ref<Orvel::GameObject> target;
+    int hits = 0;
 };
 ORVEL_REGISTER_TYPE(PoolItem, Orvel::Behaviour)
 {
-    type.Field("target", &PoolItem::target);
+    type.Field("target", &PoolItem::target).Field("hits", &PoolItem::hits);
 }
 
 Orvel::TemplateRef MakeTemplate(const std::string& name, bool broken = false)
@@ -145,13 +147,23 @@ TEST_F(PrefabPoolTest, GrowingByOneCopiesTheNextInstanceEachTime)
     s._isGrowOk = true;
     KfTest::LogCapture log;
     PrefabPool* pool = MakePool(s);
+    // The live instances differ from their templates: growth must copy these values.
+    pool->_pInstances()[0]->GetComponent<PoolItem>()->hits = 10;
+    pool->_pInstances()[1]->GetComponent<PoolItem>()->hits = 20;
     for (int i = 0; i < 5; ++i)
         ASSERT_NE(pool->AllocateFromPool(), nullptr);
     ASSERT_EQ(pool->_pInstances().size(), 5u);
     const auto& all = pool->_pInstances();
-    EXPECT_EQ(all[2]->Name(), all[0]->Name());
-    EXPECT_EQ(all[3]->Name(), all[1]->Name());
-    EXPECT_EQ(all[4]->Name(), all[0]->Name()); // wraps at the original count
+    const int copiedFrom[] = {-1, -1, 0, 1, 0}; // wraps at the original count
+    for (int i = 2; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& original = all[static_cast<std::size_t>(copiedFrom[i])];
+        EXPECT_EQ(all[i]->Name(), original->Name());
+        EXPECT_EQ(all[i]->GetComponent<PoolItem>()->hits, original->GetComponent<PoolItem>()->hits);
+        EXPECT_EQ(all[i]->transform().Parent(), &pool->transform());
+    }
+    EXPECT_EQ(all[2]->GetComponent<PoolItem>()->hits, 10);
     EXPECT_EQ(pool->_pUsageData()->_growCount, 3);
     EXPECT_EQ(log.Count(Orvel::LogType::Warning), 0) << "growth is expected: " << log.Dump();
 }

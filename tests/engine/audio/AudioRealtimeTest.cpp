@@ -6,8 +6,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioRenderer.h"
-#include "tests/engine/audio/AllocationCounter.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/HeapCounter.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 namespace
 {
 using namespace AudioTest;
+using KfTest::AllocationScope;
 using Orvel::AudioEmitter;
 using Orvel::AudioEngine;
 

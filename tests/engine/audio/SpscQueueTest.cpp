@@ -1,5 +1,5 @@
 #include "engine/audio/SpscQueue.h"
-#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(SpscQueueTest, FullQueueRefusesAtOnceAndKeepsOrderAcrossWrapAround)
 TEST(SpscQueueTest, PushAndPopNeverAllocate)
 {
     SpscQueue<std::uint64_t> queue(64);
-    AudioTest::AllocationScope scope;
+    KfTest::AllocationScope scope;
     std::uint64_t out = 0;
     for (std::uint64_t i = 0; i < 10000; ++i)
     {

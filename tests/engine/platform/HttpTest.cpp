@@ -3,6 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalUrl.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/ProductIdentity.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ public:
                     });
         _server.Get("/echo-header", [](const httplib::Request& req, httplib::Response& res)
                     { res.set_content(req.get_header_value("X-Client"), "text/plain"); });
+        _server.Get("/echo-agent", [](const httplib::Request& req, httplib::Response& res)
+                    { res.set_content(req.get_header_value("User-Agent"), "text/plain"); });
         _server.Post("/form",
                      [](const httplib::Request& req, httplib::Response& res)
                      {
@@ -131,6 +134,17 @@ TEST_F(HttpTest, SendsRequestHeaders)
     auto request = Http::Get(_server.Url("/echo-header"), {{"X-Client", "kingfall test"}});
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Text(), "kingfall test");
+}
+
+TEST_F(HttpTest, SendsTheUserAgentTheProductConfigured)
+{
+    Orvel::ProductIdentity identity;
+    identity.userAgent = "arcade/2.5";
+    Orvel::ProductIdentity::Configure(identity);
+    auto request = Http::Get(_server.Url("/echo-agent"));
+    ASSERT_TRUE(WaitDone(*request));
+    Orvel::ProductIdentity::Configure({});
+    EXPECT_EQ(request->Text(), "arcade/2.5");
 }
 
 TEST_F(HttpTest, PostsFormFieldsEncoded)

@@ -1,8 +1,9 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/platform/Files.h"
-#include "tests/support/TempFolder.h"
+#include "engine/platform/ProductIdentity.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,18 @@ Paths::Settings DataFolder(const std::string& dir)
 class PathsTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { Paths::Configure({}); }
+    void TearDown() override
+    {
+        Paths::Configure({});
+        Orvel::ProductIdentity::Configure({});
+    }
 };
 
-TEST_F(PathsTest, PersistentDataFollowsTheUsersDataFolder)
+TEST_F(PathsTest, PersistentDataFollowsTheUsersDataFolderAndTheProductsName)
 {
+    Orvel::ProductIdentity identity;
+    identity.dataFolderName = "arcade";
+    Orvel::ProductIdentity::Configure(identity);
     struct Case
     {
         const char* xdg;
@@ -61,12 +69,12 @@ TEST_F(PathsTest, PersistentDataFollowsTheUsersDataFolder)
         const char* expected;
     };
     const Case cases[] = {
-        {"/xdg/data", "/home/u", "/xdg/data/kingfall"},
-        {"/xdg/data/", "/home/u", "/xdg/data/kingfall"},
-        {nullptr, "/home/u", "/home/u/.local/share/kingfall"},
-        {"", "/home/u", "/home/u/.local/share/kingfall"},
-        {"relative/xdg", "/home/u", "/home/u/.local/share/kingfall"}, // relative values are ignored
-        {nullptr, nullptr, "./kingfall-data"},
+        {"/xdg/data", "/home/u", "/xdg/data/arcade"},
+        {"/xdg/data/", "/home/u", "/xdg/data/arcade"},
+        {nullptr, "/home/u", "/home/u/.local/share/arcade"},
+        {"", "/home/u", "/home/u/.local/share/arcade"},
+        {"relative/xdg", "/home/u", "/home/u/.local/share/arcade"}, // relative values are ignored
+        {nullptr, nullptr, "./arcade-data"},
     };
     for (const auto& c : cases)
     {

@@ -18,6 +18,7 @@
 #include "engine/window/Window.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowedFixture.h"
 
 #include <SDL2/SDL.h>
 #include <filesystem>
@@ -28,56 +29,16 @@
 
 namespace
 {
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+using Image = KfTest::Screenshot;
 
-struct Image
-{
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    /// Pixel (x, y) counted from the top-left, as a PNG stores it.
-    glm::ivec3 At(int x, int y) const
-    {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-class WindowedRenderTest : public ::testing::Test
+class WindowedRenderTest : public KfTest::WindowedFixture
 {
 protected:
     void SetUp() override
     {
-        _driverScope.emplace();
-        std::string reason;
-        if (!KfTest::VirtualDisplay::Acquire(reason))
-            GTEST_SKIP() << "no X server for a window: " << reason;
-        Orvel::WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.vsync = false;
-        settings.frameRateCap = 0;
-        {
-            KfTest::LogCapture quiet;
-            _window = Orvel::Window::Create(settings);
-        }
-        if (!_window)
-            GTEST_SKIP() << "no OpenGL 3.3 window could be opened on display " << std::getenv("DISPLAY");
-        _engine = std::make_unique<Orvel::Engine>();
-        _render = _engine->AddSystem(std::make_unique<Orvel::RenderSystem>(_window));
-        auto* cameraObject = _engine->scene().CreateObject("Main Camera");
-        cameraObject->SetTag(Orvel::Camera::kMainCameraTag);
-        _camera = cameraObject->AddComponent<Orvel::Camera>();
-        _camera->SetBackgroundColor({0, 0, 1, 1});
-        _camera->transform().SetPosition({0, 0, -5});
-    }
-
-    void TearDown() override
-    {
-        _engine.reset();
-        _window.reset();
-        _driverScope.reset();
+        WindowedFixture::SetUp();
+        if (!IsSkipped())
+            _camera->transform().SetPosition({0, 0, -5});
     }
 
     Orvel::MeshRenderer* AddMesh(const char* mesh, glm::vec3 position, glm::vec4 colour, float scale = 1.0f)
@@ -90,46 +51,6 @@ protected:
         renderer->SetSharedMaterial(std::make_shared<Orvel::Material>("Test", colour));
         return renderer;
     }
-
-    /// Renders one frame, saves it as a PNG and reads the file back.
-    Image Capture()
-    {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("kf_shot_" + std::to_string(::getpid()) + "_" + std::to_string(++_shots) + ".png");
-        {
-            KfTest::LogCapture quiet;
-            EXPECT_TRUE(_render->RequestScreenshot(path.string()));
-            _engine->Step(1.0f / 60.0f);
-        }
-        Image image;
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
-        EXPECT_NE(data, nullptr) << "no screenshot at " << path;
-        if (data)
-        {
-            image.rgba.assign(data, data + static_cast<std::size_t>(image.width) *
-                                               static_cast<std::size_t>(image.height) * 4);
-            stbi_image_free(data);
-        }
-        std::filesystem::remove(path);
-        return image;
-    }
-
-    static void ExpectColour(const Image& image, int x, int y, glm::ivec3 expected, int tolerance,
-                             const char* what)
-    {
-        const glm::ivec3 got = image.At(x, y);
-        EXPECT_LE(std::abs(got.r - expected.r), tolerance) << what << " at " << x << "," << y;
-        EXPECT_LE(std::abs(got.g - expected.g), tolerance) << what << " at " << x << "," << y;
-        EXPECT_LE(std::abs(got.b - expected.b), tolerance) << what << " at " << x << "," << y;
-    }
-
-    std::optional<KfTest::DriverAllocationScope> _driverScope;
-    std::shared_ptr<Orvel::Window> _window;
-    std::unique_ptr<Orvel::Engine> _engine;
-    Orvel::RenderSystem* _render = nullptr;
-    Orvel::Camera* _camera = nullptr;
-    int _shots = 0;
 };
 
 TEST_F(WindowedRenderTest, RedSphereInFrontOfABlueBackground)

@@ -7,8 +7,8 @@
 #include "engine/sdk/PhoneOs.h"
 #include "engine/sdk/SocialClient.h"
 #include "engine/sdk/WebPageBridge.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,28 @@ TEST(WebPageBridgeTest, CallsFailWithoutAPageAndHandedInMessagesArrive)
         { received.push_back(path + "|" + method + "|" + text); });
     bridge.DeliverPageMessage("/Root/Bridge", "DataCallback", "{\"requestID\":0}");
     EXPECT_EQ(received, std::vector<std::string>{"/Root/Bridge|DataCallback|{\"requestID\":0}"});
+}
+
+TEST(WebPageBridgeTest, APageHostReceivesTheCallsUntilItIsRemoved)
+{
+    KfTest::LogCapture log;
+    Orvel::WebPageBridge bridge;
+    std::vector<std::string> calls;
+    bridge.SetPageHost(
+        [&](const std::string& function, const std::vector<Orvel::WebPageBridge::Argument>& args)
+        {
+            calls.push_back(function + "/" + std::to_string(args.size()));
+            return function != "Refused";
+        });
+    EXPECT_TRUE(bridge.IsHostedInPage());
+    EXPECT_TRUE(bridge.CallPageFunction("QfbRequestData", {1, std::string("userInfo"), std::monostate{}}));
+    EXPECT_FALSE(bridge.CallPageFunction("Refused", {}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"QfbRequestData/3", "Refused/0"}));
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 0);
+    bridge.SetPageHost(nullptr);
+    EXPECT_FALSE(bridge.IsHostedInPage());
+    EXPECT_FALSE(bridge.CallPageFunction("QfbRequestData", {}));
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST(AttributionServiceTest, StartingAnswersWithTheConversionDataError)

@@ -14,7 +14,7 @@
 #include "engine/ui/gl/GlUIDrawBackend.h"
 #include "engine/window/Window.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowedFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,61 +25,22 @@
 
 namespace
 {
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
+using Shot = KfTest::Screenshot;
 
-struct Shot
-{
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    /// Pixel (x, y) counted from the bottom-left, as the UI counts.
-    glm::ivec3 At(int x, int y) const
-    {
-        const std::size_t row = static_cast<std::size_t>(height - 1 - y);
-        const std::size_t i = (row * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-class UIWindowedTest : public ::testing::Test
+// The UI counts pixels from the bottom-left.
+class UIWindowedTest : public KfTest::WindowedFixture
 {
 protected:
+    UIWindowedTest() : WindowedFixture(Origin::BottomLeft) {}
+
     void SetUp() override
     {
-        _driverScope.emplace();
-        std::string reason;
-        if (!KfTest::VirtualDisplay::Acquire(reason))
-            GTEST_SKIP() << "no X server for a window: " << reason;
-        Orvel::WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.vsync = false;
-        settings.frameRateCap = 0;
-        {
-            KfTest::LogCapture quiet;
-            _window = Orvel::Window::Create(settings);
-        }
-        if (!_window)
-            GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
-        _engine = std::make_unique<Orvel::Engine>();
-        _render = _engine->AddSystem(std::make_unique<Orvel::RenderSystem>(_window));
+        WindowedFixture::SetUp();
+        if (IsSkipped())
+            return;
         _ui = _engine->AddSystem(std::make_unique<Orvel::UIRenderSystem>(_window));
-        auto* cameraObject = _engine->scene().CreateObject("Main Camera");
-        cameraObject->SetTag(Orvel::Camera::kMainCameraTag);
-        cameraObject->AddComponent<Orvel::Camera>()->SetBackgroundColor({0, 0, 1, 1});
         _canvas = _engine->scene().CreateObject("Canvas")->AddComponent<Orvel::Canvas>();
         _canvas->SetScaling(Orvel::Canvas::ScaleMode::ConstantPixelSize);
-        _dir = std::filesystem::temp_directory_path() / ("kf_ui_window_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
-    }
-
-    void TearDown() override
-    {
-        _engine.reset();
-        _window.reset();
-        _driverScope.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_dir, ec);
     }
 
     Orvel::Image* AddImage(const char* name, Orvel::Transform* parent, glm::vec2 position, glm::vec2 size,
@@ -94,46 +55,8 @@ protected:
         return image;
     }
 
-    Shot Capture()
-    {
-        const auto path = _dir / ("shot_" + std::to_string(++_shots) + ".png");
-        {
-            KfTest::LogCapture quiet;
-            EXPECT_TRUE(_render->RequestScreenshot(path.string()));
-            _engine->Step(1.0f / 60.0f);
-        }
-        Shot shot;
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.string().c_str(), &shot.width, &shot.height, &channels, 4);
-        EXPECT_NE(data, nullptr);
-        if (data)
-        {
-            shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 4);
-            stbi_image_free(data);
-        }
-        return shot;
-    }
-
-    static void ExpectColour(const Shot& shot, int x, int y, glm::ivec3 expected, int tolerance,
-                             const char* what)
-    {
-        const glm::ivec3 got = shot.At(x, y);
-        EXPECT_LE(std::abs(got.r - expected.r), tolerance)
-            << what << " at " << x << "," << y << ": " << got.r;
-        EXPECT_LE(std::abs(got.g - expected.g), tolerance)
-            << what << " at " << x << "," << y << ": " << got.g;
-        EXPECT_LE(std::abs(got.b - expected.b), tolerance)
-            << what << " at " << x << "," << y << ": " << got.b;
-    }
-
-    std::optional<KfTest::DriverAllocationScope> _driverScope;
-    std::shared_ptr<Orvel::Window> _window;
-    std::unique_ptr<Orvel::Engine> _engine;
-    Orvel::RenderSystem* _render = nullptr;
     Orvel::UIRenderSystem* _ui = nullptr;
     Orvel::Canvas* _canvas = nullptr;
-    std::filesystem::path _dir;
-    int _shots = 0;
 };
 
 TEST_F(UIWindowedTest, ImagesDrawOverTheSceneBlendedAndClipped)
@@ -160,7 +83,7 @@ TEST_F(UIWindowedTest, TexturesAndTextAreSampled)
 {
     // A 2x1 texture: left half yellow, right half magenta.
     const std::uint8_t pixels[] = {255, 255, 0, 255, 255, 0, 255, 255};
-    const std::string file = (_dir / "duo.png").string();
+    const std::string file = _files / "duo.png";
     ASSERT_NE(stbi_write_png(file.c_str(), 2, 1, 4, pixels, 8), 0);
     Orvel::Image* image = AddImage("Duo", nullptr, {0, 30}, {80, 20}, {1, 1, 1, 1});
     image->SetTexture(file);

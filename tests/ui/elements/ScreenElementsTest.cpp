@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -28,6 +29,7 @@ struct HideCase
     EHideMethod method;
     bool objectActive;
     bool graphicEnabled;
+    bool rendererEnabled;
     float alpha;
 };
 
@@ -40,6 +42,8 @@ TEST_P(HideMethodTest, RequestsFromSeveralSourcesHideUntilAllAreWithdrawn)
     const HideCase& c = GetParam();
     auto* image = Make<Orvel::Image>("Icon");
     image->SetColor({0.2f, 0.4f, 0.6f, 0.6f});
+    // A renderer too, so that each method's target is there to be switched.
+    auto* renderer = image->gameObject().AddComponent<Orvel::MeshRenderer>();
     auto* element = image->gameObject().AddComponent<ScreenElementBase>();
     element->_pHideMethod(c.method);
     int changes = 0;
@@ -52,6 +56,7 @@ TEST_P(HideMethodTest, RequestsFromSeveralSourcesHideUntilAllAreWithdrawn)
     EXPECT_FALSE(element->_pIsVisible());
     EXPECT_EQ(image->gameObject().ActiveSelf(), c.objectActive);
     EXPECT_EQ(image->Enabled(), c.graphicEnabled);
+    EXPECT_EQ(renderer->Enabled(), c.rendererEnabled);
     EXPECT_FLOAT_EQ(image->Color().a, c.alpha);
     EXPECT_FLOAT_EQ(image->Color().r, 0.2f);
 
@@ -61,16 +66,17 @@ TEST_P(HideMethodTest, RequestsFromSeveralSourcesHideUntilAllAreWithdrawn)
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(image->gameObject().ActiveSelf());
     EXPECT_TRUE(image->Enabled());
+    EXPECT_TRUE(renderer->Enabled());
     EXPECT_FLOAT_EQ(image->Color().a, 0.6f) << "the alpha comes back as it was";
     EXPECT_TRUE(element->_pIsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HideMethodTest,
-                         ::testing::Values(HideCase{EHideMethod::NONE, true, true, 0.6f},
-                                           HideCase{EHideMethod::ALPHA, true, true, 0.0f},
-                                           HideCase{EHideMethod::ENABLED, true, false, 0.6f},
-                                           HideCase{EHideMethod::RENDERER, true, true, 0.6f},
-                                           HideCase{EHideMethod::ACTIVE, false, true, 0.6f}));
+                         ::testing::Values(HideCase{EHideMethod::NONE, true, true, true, 0.6f},
+                                           HideCase{EHideMethod::ALPHA, true, true, true, 0.0f},
+                                           HideCase{EHideMethod::ENABLED, true, false, true, 0.6f},
+                                           HideCase{EHideMethod::RENDERER, true, true, false, 0.6f},
+                                           HideCase{EHideMethod::ACTIVE, false, true, true, 0.6f}));
 
 TEST_F(ScreenElementsTest, OwnWishIsOneRequest)
 {

@@ -174,11 +174,23 @@ TEST_F(ScreenFacadeTest, ScreenTemplatesAreInstantiatedRegisteredAndHidden)
     EXPECT_EQ(_facade->FindScreen("Popup_Settings"), screen);
 }
 
-TEST_F(ScreenFacadeTest, ScreenToCanvasWorldPointNeedsARootAndACamera)
+TEST_F(ScreenFacadeTest, ScreenToCanvasWorldPointOnTheUIRoot)
 {
     glm::vec3 world(5.0f);
-    EXPECT_FALSE(_facade->ScreenToCanvasWorldPoint({270.0f, 480.0f}, world));
+    EXPECT_FALSE(_facade->ScreenToCanvasWorldPoint({270.0f, 480.0f}, world)) << "no UI root";
     EXPECT_EQ(world, glm::vec3(0.0f));
+
+    // A facade over an overlay canvas: without a UI camera the canvas's plane is the screen.
+    Orvel::GameObject* ui = scene().CreateObject("UI");
+    ui->AddComponent<Orvel::UIRect>();
+    ui->AddComponent<Orvel::Canvas>();
+    auto* facade = ui->AddComponent<ScreenFacade>();
+    Frame();
+    ASSERT_NE(facade->_pUIRoot(), nullptr);
+    ASSERT_TRUE(facade->ScreenToCanvasWorldPoint({100.0f, 200.0f}, world));
+    EXPECT_NEAR(world.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(world.y, 200.0f, 1e-3f);
+    AllowErrors(); // a second facade replaces the first in the registry (a warning)
 }
 
 TEST_F(ScreenFacadeTest, FlowInitShowsTheFirstScreenAndFinishes)

@@ -1,0 +1,20 @@
+#include "game/ScreenLayer_Paused.h"
+
+#include "game/Screen_HUD.h"
+
+ORVEL_REGISTER_TYPE(ScreenLayer_Paused, ScreenBase)
+{
+    type.Method("OnResumePressed", &ScreenLayer_Paused::OnResumePressed);
+}
+
+ScreenLayer_Paused::ScreenLayer_Paused()
+{
+    _instance = this;
+    _isReadyToExitTransition = true;
+}
+
+void ScreenLayer_Paused::OnResumePressed()
+{
+    if (Screen_HUD* hud = Screen_HUD::_pInstance())
+        hud->OnPausePressed();
+}
