@@ -46,7 +46,7 @@ constexpr float kFireInterval = 0.15f;
 constexpr float kBallLife = 3.0f;
 
 /// One object of the benchmark scenes, so that our world and bare Bullet build exactly the same ones.
-struct BodySpec
+struct BodyDesc
 {
     enum class Kind
     {
@@ -61,30 +61,30 @@ struct BodySpec
 };
 
 /// The walled floor, 60 stacks of 5 boxes on a 10 x 6 grid, and `balls` balls in the lanes between them.
-std::vector<BodySpec> SceneSpec(int balls)
+std::vector<BodyDesc> SceneBodies(int balls)
 {
-    std::vector<BodySpec> specs;
-    specs.push_back(
-        {BodySpec::Kind::StaticBox, {0.0f, -0.5f, 0.0f}, {2.0f * kArena + 2.0f, 1.0f, 2.0f * kArena + 2.0f}});
+    std::vector<BodyDesc> descs;
+    descs.push_back(
+        {BodyDesc::Kind::StaticBox, {0.0f, -0.5f, 0.0f}, {2.0f * kArena + 2.0f, 1.0f, 2.0f * kArena + 2.0f}});
     for (float side : {-1.0f, 1.0f})
     {
-        specs.push_back(
-            {BodySpec::Kind::StaticBox, {side * (kArena + 0.5f), 1.0f, 0.0f}, {1.0f, 2.0f, 2.0f * kArena}});
-        specs.push_back(
-            {BodySpec::Kind::StaticBox, {0.0f, 1.0f, side * (kArena + 0.5f)}, {2.0f * kArena, 2.0f, 1.0f}});
+        descs.push_back(
+            {BodyDesc::Kind::StaticBox, {side * (kArena + 0.5f), 1.0f, 0.0f}, {1.0f, 2.0f, 2.0f * kArena}});
+        descs.push_back(
+            {BodyDesc::Kind::StaticBox, {0.0f, 1.0f, side * (kArena + 0.5f)}, {2.0f * kArena, 2.0f, 1.0f}});
     }
     for (int s = 0; s < kStacks; ++s)
     {
         const float x = -18.0f + 4.0f * static_cast<float>(s % 10);
         const float z = -10.0f + 4.0f * static_cast<float>(s / 10);
         for (int level = 0; level < kStackHeight; ++level)
-            specs.push_back({BodySpec::Kind::Box, {x, 0.5f + static_cast<float>(level), z}});
+            descs.push_back({BodyDesc::Kind::Box, {x, 0.5f + static_cast<float>(level), z}});
     }
     for (int i = 0; i < balls; ++i)
-        specs.push_back(
-            {BodySpec::Kind::Ball,
+        descs.push_back(
+            {BodyDesc::Kind::Ball,
              {-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, -12.0f + 2.4f * static_cast<float>(i / 10)}});
-    return specs;
+    return descs;
 }
 
 /// Ball i's rolling velocity: every direction, 3 to 8 units per second.
@@ -107,22 +107,22 @@ glm::vec3 LaunchVelocity(int i)
 
 void BuildScene(Orvel::Scene& scene, int balls)
 {
-    for (const BodySpec& spec : SceneSpec(balls))
+    for (const BodyDesc& desc : SceneBodies(balls))
     {
-        Orvel::GameObject* o = scene.CreateObject(spec.kind == BodySpec::Kind::Ball  ? "Ball"
-                                                  : spec.kind == BodySpec::Kind::Box ? "Box"
+        Orvel::GameObject* o = scene.CreateObject(desc.kind == BodyDesc::Kind::Ball  ? "Ball"
+                                                  : desc.kind == BodyDesc::Kind::Box ? "Box"
                                                                                      : "Static");
-        o->transform().SetPosition(spec.position);
-        if (spec.kind != BodySpec::Kind::StaticBox)
+        o->transform().SetPosition(desc.position);
+        if (desc.kind != BodyDesc::Kind::StaticBox)
         {
             auto* body = o->AddComponent<Orvel::Rigidbody>();
-            if (spec.kind == BodySpec::Kind::Ball)
+            if (desc.kind == BodyDesc::Kind::Ball)
                 body->SetAngularDrag(0.0f);
         }
-        if (spec.kind == BodySpec::Kind::Ball)
-            o->AddComponent<Orvel::SphereCollider>()->SetRadius(spec.radius);
+        if (desc.kind == BodyDesc::Kind::Ball)
+            o->AddComponent<Orvel::SphereCollider>()->SetRadius(desc.radius);
         else
-            o->AddComponent<Orvel::BoxCollider>()->SetSize(spec.size);
+            o->AddComponent<Orvel::BoxCollider>()->SetSize(desc.size);
     }
 }
 
@@ -267,7 +267,7 @@ btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
 /// damping 1 - e^-0.05 for boxes and 0 for balls, continuous collision below the inner radius.
 struct BareWorld
 {
-    explicit BareWorld(const std::vector<BodySpec>& specs)
+    explicit BareWorld(const std::vector<BodyDesc>& descs)
     {
         gCalculateCombinedFrictionCallback = &MeanFriction;
         gCalculateCombinedRestitutionCallback = &MeanRestitution;
@@ -278,8 +278,8 @@ struct BareWorld
         world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world->getSolverInfo().m_numIterations = 10;
         world->setForceUpdateAllAabbs(false);
-        for (const BodySpec& spec : specs)
-            Add(spec);
+        for (const BodyDesc& desc : descs)
+            Add(desc);
         for (int i = 0; i < 200; ++i)
             Step();
     }
@@ -292,21 +292,21 @@ struct BareWorld
             world->removeCollisionObject(object.get());
     }
 
-    void Add(const BodySpec& spec)
+    void Add(const BodyDesc& desc)
     {
         const btTransform pose(btQuaternion::getIdentity(),
-                               btVector3(spec.position.x, spec.position.y, spec.position.z));
-        if (spec.kind == BodySpec::Kind::Ball)
-            shapes.push_back(std::make_unique<btSphereShape>(spec.radius));
+                               btVector3(desc.position.x, desc.position.y, desc.position.z));
+        if (desc.kind == BodyDesc::Kind::Ball)
+            shapes.push_back(std::make_unique<btSphereShape>(desc.radius));
         else
         {
-            const btVector3 half(0.5f * spec.size.x, 0.5f * spec.size.y, 0.5f * spec.size.z);
+            const btVector3 half(0.5f * desc.size.x, 0.5f * desc.size.y, 0.5f * desc.size.z);
             auto box = std::make_unique<btBoxShape>(half);
             box->setMargin(std::min(0.04f, 0.25f * std::min(half.x(), std::min(half.y(), half.z()))));
             shapes.push_back(std::move(box));
         }
         btCollisionShape* shape = shapes.back().get();
-        if (spec.kind == BodySpec::Kind::StaticBox)
+        if (desc.kind == BodyDesc::Kind::StaticBox)
         {
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(shape);
@@ -324,12 +324,12 @@ struct BareWorld
         info.m_startWorldTransform = pose;
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
-        info.m_angularDamping = spec.kind == BodySpec::Kind::Ball ? 0.0f : 1.0f - std::exp(-0.05f);
+        info.m_angularDamping = desc.kind == BodyDesc::Kind::Ball ? 0.0f : 1.0f - std::exp(-0.05f);
         auto body = std::make_unique<btRigidBody>(info);
         body->setSleepingThresholds(0.1f, 0.1f);
         body->setCcdMotionThreshold(0.5f);
         body->setCcdSweptSphereRadius(0.45f);
-        if (spec.kind == BodySpec::Kind::Ball)
+        if (desc.kind == BodyDesc::Kind::Ball)
             balls.push_back(body.get());
         world->addRigidBody(body.get());
         bodies.push_back(std::move(body));
@@ -358,7 +358,7 @@ struct BareWorld
 
 void BM_BareBulletStep(benchmark::State& state)
 {
-    BareWorld bare(SceneSpec(static_cast<int>(state.range(0))));
+    BareWorld bare(SceneBodies(static_cast<int>(state.range(0))));
     for (std::size_t i = 0; i < bare.balls.size(); ++i)
     {
         const glm::vec3 v = RollingVelocity(static_cast<int>(i));
@@ -382,7 +382,7 @@ BENCHMARK(BM_BareBulletStep)->Arg(100)->Unit(benchmark::kMicrosecond)->Iteration
 
 void BM_BareBulletSmash(benchmark::State& state)
 {
-    BareWorld bare(SceneSpec(kSmashBalls));
+    BareWorld bare(SceneBodies(kSmashBalls));
     for (btRigidBody* ball : bare.balls)
         bare.world->removeRigidBody(ball);
     const std::int64_t before = AllAllocations();
@@ -440,8 +440,8 @@ void BM_RaycastAfterStep(benchmark::State& state)
         hits += world->Raycast({-30.0f, 0.5f, -10.0f}, {1.0f, 0.0f, 0.05f}, hit, 100.0f) ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["allocs/ray"] = benchmark::Counter(
-        static_cast<double>(KfTest::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/ray"] = benchmark::Counter(static_cast<double>(KfTest::HeapAllocations() - before),
+                                                      benchmark::Counter::kAvgIterations);
     state.counters["awake"] = AwakeBodies(engine.scene());
     state.counters["bodies"] = world->BodyCount();
 }
