@@ -1,4 +1,5 @@
 # cmake -DOUT=file -DSOURCE_DIR=dir -DPROJECT=name -DVERSION=x.y.z -DBUILD_TYPE=type -P WriteBuildInfo.cmake
+cmake_minimum_required(VERSION 3.25)
 string(TIMESTAMP date "%Y-%m-%d %H:%M:%S" UTC)
 set(commit "")
 find_package(Git QUIET)
