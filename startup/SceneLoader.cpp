@@ -255,6 +255,7 @@ void SceneLoader::BuildAndFinish()
 {
     // Taken out first: a Single load may destroy this loader when its object is not kept.
     const std::string name = levelName;
+    const std::string source = _sceneSource;
     const bool additive = loadAdditively;
     DOnLoadComplete completion = std::move(_onLoadCompleteAction);
     _onLoadCompleteAction = nullptr;
@@ -264,7 +265,7 @@ void SceneLoader::BuildAndFinish()
         _bundle->InstallTemplates();
     Orvel::Ref<SceneLoader> self(this);
     const bool loaded =
-        scene().LoadJson(json, _sceneSource, additive ? Orvel::LoadMode::Additive : Orvel::LoadMode::Single);
+        scene().LoadJson(json, source, additive ? Orvel::LoadMode::Additive : Orvel::LoadMode::Single);
     SceneLoader* alive = self.Get();
     if (!alive)
     {
