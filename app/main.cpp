@@ -18,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "engine/window/Window.h"
 #include "net/downloads/DownloadToCache.h"
+#include "startup/SceneLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,8 +91,9 @@ int main(int argc, char** argv)
         window = Orvel::Window::Create(ws);
         if (!window)
         {
-            std::fprintf(stderr, "kingfall: cannot open a window (see above); run 'kingfall --headless --autoplay' "
-                                 "for the self-playing demo without one\n");
+            std::fprintf(stderr,
+                         "kingfall: cannot open a window (see above); run 'kingfall --headless --autoplay' "
+                         "for the self-playing demo without one\n");
             return 1;
         }
     }
@@ -113,9 +115,12 @@ int main(int argc, char** argv)
     summary.Attach(engine);
     if (!engine.scene().LoadFile(cmd.scene))
     {
-        std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n", cmd.scene.c_str());
+        std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n",
+                     cmd.scene.c_str());
         return Orvel::Engine::EXIT_LOAD_FAILED;
     }
+    // The first scene heads the list of loaded scenes, as if a scene loader had loaded it.
+    SceneLoader::SetFirstLoadedScene(engine.scene().ActiveSceneName());
 
     // Headless runs and --fixed-dt advance exactly 1/60 s a frame; a window runs on the real clock, paced
     // by vsync or a 60 Hz cap.

@@ -15,8 +15,8 @@ std::map<std::string, std::shared_ptr<const TemplateAsset>>& Cache()
     return cache;
 }
 
-std::shared_ptr<const TemplateAsset> Compile(const nlohmann::json& json, const std::string& name, std::string& err,
-                                             int depth)
+std::shared_ptr<const TemplateAsset> Compile(const nlohmann::json& json, const std::string& name,
+                                             std::string& err, int depth)
 {
     const nlohmann::json* root = &json;
     if (json.is_object() && json.contains("objects"))
@@ -41,7 +41,8 @@ const std::string& TemplateRef::Path() const
     return asset ? asset->Path() : kNone;
 }
 
-std::shared_ptr<const TemplateAsset> TemplateAsset::LoadQuiet(const std::string& assetPath, std::string& err, int depth)
+std::shared_ptr<const TemplateAsset> TemplateAsset::LoadQuiet(const std::string& assetPath, std::string& err,
+                                                              int depth)
 {
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end())
@@ -83,7 +84,8 @@ std::shared_ptr<const TemplateAsset> TemplateAsset::Load(const std::string& asse
     return asset;
 }
 
-std::shared_ptr<const TemplateAsset> TemplateAsset::FromJson(const nlohmann::json& json, const std::string& name)
+std::shared_ptr<const TemplateAsset> TemplateAsset::FromJson(const nlohmann::json& json,
+                                                             const std::string& name)
 {
     std::string err;
     auto asset = Compile(json, name, err, 0);
@@ -92,9 +94,29 @@ std::shared_ptr<const TemplateAsset> TemplateAsset::FromJson(const nlohmann::jso
     return asset;
 }
 
-void TemplateAsset::ClearCache() { Cache().clear(); }
+void TemplateAsset::ClearCache()
+{
+    Cache().clear();
+}
 
-bool FieldCodec<TemplateRef>::Decode(const nlohmann::json& v, TemplateRef& out, LoadContext&, std::string& err)
+std::shared_ptr<const TemplateAsset> TemplateAsset::FromJsonQuiet(const nlohmann::json& json,
+                                                                  const std::string& name, std::string& err)
+{
+    std::string why;
+    auto asset = Compile(json, name, why, 0);
+    if (!asset)
+        err = name + ": " + why;
+    return asset;
+}
+
+void TemplateAsset::AddToCache(std::shared_ptr<const TemplateAsset> asset)
+{
+    if (asset)
+        Cache()[asset->Path()] = std::move(asset);
+}
+
+bool FieldCodec<TemplateRef>::Decode(const nlohmann::json& v, TemplateRef& out, LoadContext&,
+                                     std::string& err)
 {
     if (v.is_null())
     {

@@ -27,6 +27,11 @@ public:
     static std::shared_ptr<const TemplateAsset> FromJson(const nlohmann::json& json, const std::string& name);
     /// Forgets cached templates (their instances are unaffected).
     static void ClearCache();
+    /// As FromJson, but reports the reason in err instead of logging.
+    static std::shared_ptr<const TemplateAsset> FromJsonQuiet(const nlohmann::json& json,
+                                                              const std::string& name, std::string& err);
+    /// Makes a template held in memory loadable by its path (replacing a cached one of that path).
+    static void AddToCache(std::shared_ptr<const TemplateAsset> asset);
 
 private:
     std::string _path;

@@ -32,7 +32,7 @@ Pool* PoolFor(const TemplateRef& templ)
     Scene* scene = Scene::Current();
     if (!templ || !scene)
     {
-        LogError(std::string(LOG_TAG) + (templ ? "no scene is loaded" : "no template given"));
+        LogError(std::string(TemplatePool::LOG_TAG) + (templ ? "no scene is loaded" : "no template given"));
         return nullptr;
     }
     Pool& pool = Pools()[templ.asset.get()];
@@ -100,7 +100,8 @@ bool TemplatePool::CreatePool(const TemplateRef& templ, int readyCount)
     return true;
 }
 
-GameObject* TemplatePool::Spawn(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation)
+GameObject* TemplatePool::Spawn(const TemplateRef& templ, const glm::vec3& position,
+                                const glm::quat& rotation)
 {
     Pool* pool = PoolFor(templ);
     if (!pool)
@@ -192,6 +193,9 @@ int TemplatePool::SpawnedCount(const TemplateRef& templ)
     return static_cast<int>(it->second.spawned.size());
 }
 
-void TemplatePool::Reset() { Pools().clear(); }
+void TemplatePool::Reset()
+{
+    Pools().clear();
+}
 
 } // namespace Orvel

@@ -13,20 +13,24 @@ namespace
 class StartupServicesTest : public StartupFixture
 {
 protected:
-    void LoadBoot(const std::string& scenePath)
+    void LoadBoot(const std::string& sceneName)
     {
+        Write("scenes/list.json",
+              R"({"scenes": {"next": "scenes/next.json", "missing": "scenes/missing.json"}})");
         Load(R"({"objects": [{"name": "Boot", "children": [
-                 {"name": "02 Scene", "components": [{"type": "SceneLoadService", "_scene": ")" +
-             scenePath + R"("}]}]}]})");
+                 {"name": "02 Scene", "components": [
+                   {"type": "SceneLoader", "levelName": ")" +
+             sceneName + R"(", "loadAdditively": true},
+                   {"type": "InitialisationProxy", "_targetScript": "Boot/02 Scene"}]}]}]})");
     }
 };
 
 TEST_F(StartupServicesTest, TheSceneLoadsBesideTheBootObjectsAndTheRunGoesOn)
 {
     Write("scenes/next.json", R"({"objects": [{"name": "Loaded"}]})");
-    LoadBoot("scenes/next.json");
+    LoadBoot("next");
     KfTest::LogCapture log;
-    Step(3);
+    Step(6);
     EXPECT_NE(scene().FindRoot("Loaded"), nullptr);
     EXPECT_NE(scene().FindRoot("Boot"), nullptr);
     EXPECT_FALSE(engine().QuitRequested());
@@ -36,12 +40,12 @@ TEST_F(StartupServicesTest, TheSceneLoadsBesideTheBootObjectsAndTheRunGoesOn)
 
 TEST_F(StartupServicesTest, ASceneThatCannotBeLoadedStopsTheRunWithTheLoadFailureCode)
 {
-    LoadBoot("scenes/missing.json");
+    LoadBoot("missing");
     KfTest::LogCapture log;
-    Step(3);
+    Step(6);
     EXPECT_TRUE(engine().QuitRequested());
     EXPECT_EQ(engine().ExitCode(), Orvel::Engine::EXIT_LOAD_FAILED);
-    EXPECT_EQ(log.Count("[SceneLoadService] Cannot load 'scenes/missing.json'"), 1) << log.Dump();
+    EXPECT_EQ(log.Count("[SceneLoader] Cannot load 'missing'"), 1) << log.Dump();
     // A later, ordinary stop does not hide the failure.
     engine().Quit();
     EXPECT_EQ(engine().ExitCode(), Orvel::Engine::EXIT_LOAD_FAILED);
