@@ -21,7 +21,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
                       });
 }
 
-std::optional<std::string> Fail(std::string* error, const std::string& message)
+std::optional<std::string> FailLocalUrl(std::string* error, const std::string& message)
 {
     if (error != nullptr)
         *error = message;
@@ -34,7 +34,7 @@ std::optional<std::string> FilePath(const std::string& url, std::string* error)
     if (StartsWithIgnoringCase(rest, "localhost/"))
         rest = rest.substr(std::string("localhost").size());
     if (rest.empty() || rest.front() != '/')
-        return Fail(error, "Unsupported file URL [" + url + "]: it names no local absolute path");
+        return FailLocalUrl(error, "Unsupported file URL [" + url + "]: it names no local absolute path");
     return rest;
 }
 
@@ -57,12 +57,12 @@ std::optional<std::string> LocalUrl::ToPath(const std::string& url, std::string*
     if (StartsWithIgnoringCase(url, "file://"))
         return FilePath(url, error);
     if (!StartsWithIgnoringCase(url, "jar:file://"))
-        return Fail(error, "Unsupported local URL [" + url + "]");
+        return FailLocalUrl(error, "Unsupported local URL [" + url + "]");
 
     const std::string inner = url.substr(std::string("jar:").size());
     const auto bang = inner.find("!/");
     if (bang == std::string::npos)
-        return Fail(error, "Malformed package URL [" + url + "]: no \"!/\" before the entry");
+        return FailLocalUrl(error, "Malformed package URL [" + url + "]: no \"!/\" before the entry");
     const auto archive = FilePath(inner.substr(0, bang), error);
     if (!archive)
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<std::string> LocalUrl::ToPath(const std::string& url, std::string*
         entry.compare(0, assetsPrefix.size(), assetsPrefix) == 0)
         return Paths::Join(Paths::StreamingAssets(), entry.substr(assetsPrefix.size()));
     if (!Files::IsDirectory(*archive))
-        return Fail(error, "Package [" + *archive + "] is not a folder; packed archives are not supported");
+        return FailLocalUrl(error, "Package [" + *archive + "] is not a folder; packed archives are not supported");
     return Paths::Join(*archive, entry);
 }
 

@@ -12,7 +12,7 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* LOG_TAG = "[PreferenceStore] ";
+constexpr const char* PREFERENCE_STORE_LOG_TAG = "[PreferenceStore] ";
 
 nlohmann::json FloatToJson(float value)
 {
@@ -179,7 +179,7 @@ bool PreferenceStore::Flush()
     std::string error;
     if (!Files::WriteText(_filePath, Serialise(), Files::WriteMode::ATOMIC, &error))
     {
-        LogError(LOG_TAG + std::string("Failed to save preferences: ") + error);
+        LogError(PREFERENCE_STORE_LOG_TAG + std::string("Failed to save preferences: ") + error);
         return false;
     }
     _dirty = false;
@@ -203,7 +203,7 @@ void PreferenceStore::Reload()
     }
     if (!Files::IsFile(_filePath))
     {
-        LogWarning(LOG_TAG + std::string("Preferences path [") + _filePath + "] is not a file (" + error +
+        LogWarning(PREFERENCE_STORE_LOG_TAG + std::string("Preferences path [") + _filePath + "] is not a file (" + error +
                    "); starting empty");
         return;
     }
@@ -211,7 +211,7 @@ void PreferenceStore::Reload()
     std::string moveError;
     const bool moved = Files::Move(_filePath, kept, &moveError);
     LogWarning(
-        LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" + error +
+        PREFERENCE_STORE_LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" + error +
         "); starting empty" +
         (moved ? ", the old file is kept as [" + kept + "]" : ", and it could not be kept: " + moveError));
 }
