@@ -62,6 +62,21 @@ ScrollingPooledListBase::IOwner* ScrollingPooledListBase::_pOwner() const
     return _ownerInt && Orvel::Object::Find(_ownerIntId) ? _ownerInt : nullptr;
 }
 
+void ScrollingPooledListBase::SetScrollRect(Orvel::ScrollView* scrollView)
+{
+    _scrollRect = scrollView;
+}
+
+void ScrollingPooledListBase::SetListElementUIPool(PrefabPool* pool)
+{
+    _listElementUIPool = pool;
+}
+
+PrefabPool* ScrollingPooledListBase::_pListElementUIPool() const
+{
+    return _listElementUIPool.Get();
+}
+
 Orvel::ScrollView* ScrollingPooledListBase::_pScrollRect() const
 {
     return _scrollRect.Get();

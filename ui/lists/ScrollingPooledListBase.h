@@ -78,8 +78,8 @@ public:
     void SetListElementAllocPadding(int padding) { _listElementAllocPadding = padding; }
     void SetScrollRectTrans(Orvel::UIRect* viewport) { _scrollRectTrans = viewport; }
     void SetContentTrans(Orvel::UIRect* content) { _contentTrans = content; }
-    void SetScrollRect(Orvel::ScrollView* scrollView) { _scrollRect = scrollView; }
-    void SetListElementUIPool(PrefabPool* pool) { _listElementUIPool = pool; }
+    void SetScrollRect(Orvel::ScrollView* scrollView);
+    void SetListElementUIPool(PrefabPool* pool);
 
     // Sizes, for callers that know them better than the rectangles.
     void SetListElementSize(float newSize);
@@ -89,7 +89,7 @@ public:
     IOwner* _pOwner() const;
     Orvel::UIRect* _pViewport() const { return _scrollRectTrans.Get(); }
     Orvel::UIRect* _pContent() const { return _contentTrans.Get(); }
-    PrefabPool* _pListElementUIPool() const { return _listElementUIPool.Get(); }
+    PrefabPool* _pListElementUIPool() const;
     const std::vector<ActiveElementUI>& _pActiveElementUIs() const { return _activeElementUIs; }
     float _pViewportSize() const { return _viewportSize; }
     float _pListElementSize() const { return _listElementSize; }
