@@ -24,6 +24,7 @@ void DpadUI::ChangeFocus(const glm::vec2& dir)
         Orvel::LogWarning(_pLogTag() + "Cannot change focus because no current focus");
         return;
     }
+    RefreshRects();
     if (IElement* best = GetBestLinkedElement(_focusElem, dir, CLOSE_ANGLE_MAX_DEFAULT * kDegreesToRadians,
                                               ALLOW_ANGLE_MAX_DEFAULT * kDegreesToRadians))
         _pFocusElement(best);
@@ -255,6 +256,20 @@ void DpadUI::OnScreenLayoutChanged(IScreen* screen, bool hasContentChanged,
             element->RefreshRect();
     RefreshBlockingDepth();
     EnsureValidFocusElement();
+}
+
+void DpadUI::RefreshRects()
+{
+    for (IElement* element : _activeElements)
+        element->RefreshRect();
+}
+
+void DpadUI::CheckFocus()
+{
+    if (_activeElements.empty() || (_focusElem && IsActive(_focusElem) && IsTargetable(_focusElem)))
+        return;
+    RefreshRects();
+    EnsureValidFocusElement(_shownScreens.empty() ? nullptr : _shownScreens.back()->_pInitialFocusElement());
 }
 
 void DpadUI::RemoveElement(IElement* element)

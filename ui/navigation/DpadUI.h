@@ -74,6 +74,12 @@ public:
     /// Keeps the focus when it is still active and targetable, else initFocus when it is, else the first
     /// targetable active element, else none.
     void EnsureValidFocusElement(IElement* initFocus = nullptr);
+    /// Once a frame: when there is no valid focus (the controls of a shown screen may have been off the
+    /// screen or hidden when it completed its show), looks again with fresh rectangles, preferring the
+    /// initial focus of the screen shown last.
+    void CheckFocus();
+    /// Refreshes the rectangles of the active elements (controls may move after their screen has shown).
+    void RefreshRects();
     /// Forgets an element that is about to be freed (no focus callback reaches it afterwards).
     void RemoveElement(IElement* element);
     /// Forgets a screen and its elements at once (a screen destroyed without exiting).

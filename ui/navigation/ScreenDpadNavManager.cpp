@@ -83,6 +83,7 @@ void ScreenDpadNavManager::ProcessInput(float horizontal, float vertical, bool i
 {
     if (!_isEnabled || !_analogDpad)
         return;
+    ScreenElementLinks::_pDpadUI().CheckFocus();
     _analogDpad->OnUpdate(horizontal, vertical);
     _wasPressedAction = _isPressedAction;
     _isPressedAction = isActionHeld;
