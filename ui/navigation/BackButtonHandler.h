@@ -38,6 +38,9 @@ public:
     void HandleBackButton();
     /// Finds the back buttons of a screen (registered screens are walked as they register).
     void AddBackButtonsOf(ScreenBase& screen);
+    /// The button the back key presses when no handler takes it: the last eligible visible back button
+    /// (a warning for each further one), or none.
+    Orvel::Button* ChooseBackButton() const;
     const std::vector<Orvel::Ref<Orvel::Button>>& _pBackButtons() const { return _backButtons; }
     void SetHideBackButtonsOnPlatforms(std::vector<ETargetPlatform> platforms)
     {
@@ -56,8 +59,6 @@ private:
                          const std::string& sourceText);
     void Walk(Orvel::GameObject& object, ScreenBase& screen);
     void HideImages(Orvel::GameObject& object);
-    /// The button the back key presses, or none.
-    Orvel::Button* ChooseBackButton() const;
 
     std::vector<ETargetPlatform> _hideBackButtonsOnPlatforms;
     std::vector<Orvel::Ref<Orvel::Button>> _backButtons;
