@@ -18,3 +18,12 @@ void ScreenLayer_Paused::OnResumePressed()
     if (Screen_HUD* hud = Screen_HUD::_pInstance())
         hud->OnPausePressed();
 }
+
+void ScreenLayer_Paused::OnDeviceBackButtonPressed(bool& isHandled)
+{
+    Screen_HUD* hud = Screen_HUD::_pInstance();
+    if (isHandled || !hud || !hud->_pIsPaused())
+        return;
+    hud->OnPausePressed();
+    isHandled = true;
+}

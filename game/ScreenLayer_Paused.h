@@ -16,6 +16,8 @@ public:
 
     /// The resume button: the heads-up display's pause button again.
     void OnResumePressed();
+    /// The back key resumes the game.
+    void OnDeviceBackButtonPressed(bool& isHandled) override;
 
 private:
     static inline Orvel::Ref<ScreenLayer_Paused> _instance;

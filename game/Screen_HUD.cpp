@@ -153,3 +153,13 @@ void Screen_HUD::OnPausePressed()
         RemoveLayer(paused);
     }
 }
+
+void Screen_HUD::OnDeviceBackButtonPressed(bool& isHandled)
+{
+    using eGameState = GameDefines::GlobalDefines::eGameState;
+    GameManager* game = GameManager::_pInstance();
+    if (isHandled || _isPaused || !game || game->_pGameState() != eGameState::PLAYING)
+        return;
+    OnPausePressed();
+    isHandled = true;
+}

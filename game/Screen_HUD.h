@@ -54,6 +54,8 @@ public:
     /// The pause button: pausing stops game time (time scale 0) and adds the paused layer; pressed again
     /// (or resume on that layer) it sets time scale 1 and removes the layer.
     void OnPausePressed();
+    /// The back key pauses while playing (the pause layer takes it while paused).
+    void OnDeviceBackButtonPressed(bool& isHandled) override;
     bool _pIsPaused() const { return _isPaused; }
     void _pIsPaused(bool paused) { _isPaused = paused; }
 

@@ -41,6 +41,7 @@ void Screen_Title::OnFrameStep()
     // The title runs this only while it is up (also while it tweens out after the start): the state
     // check keeps a second press from starting the game again.
     GameManager* game = GameManager::_pInstance();
-    if (game && game->_pGameState() == eGameState::TITLE_SCREEN && Orvel::Input::PointerPressed())
+    if (game && game->_pGameState() == eGameState::TITLE_SCREEN &&
+        (Orvel::Input::PointerPressed() || Orvel::Input::ButtonPressed("A")))
         game->_pGameState(eGameState::GAME_START);
 }

@@ -44,11 +44,14 @@ def button(name, label, target, component, method, colour=BLUE, **placement):
         children=[text("Label", label, 30, WHITE, stretch=True)], **placement)
 
 
-def screen(name, component, children, depth=0, tween=None, backdrop=None):
+def screen(name, component, children, depth=0, tween=None, backdrop=None, focus=None):
     comps = [rect(stretch=True), dict(component, **{"_depth": depth}), {"type": "CanvasGroup"},
              dict({"type": "ScreenFadeScaleTweener", "_inDuration": 0.25, "_outDuration": 0.2}, **(tween or {}))]
     if backdrop:
         comps.insert(1, {"type": "Image", "_color": backdrop})
+    if focus:
+        # The screen's buttons take the d-pad / keyboard focus, starting on `focus`; it blocks screens behind.
+        comps.append({"type": "ScreenElementLinks", "_initialFocus": name + "/" + focus, "_isBlocking": True})
     return {"name": name, "active": False, "components": comps, "children": children}
 
 
@@ -126,7 +129,7 @@ def game_over():
         text("Best", "BEST: 0", 30, [1, 1, 1, 0.85], pos=(0, 70), size=(460, 44)),
         button("Retry", "RETRY", "ScreenLayer_GameOver", "ScreenLayer_GameOver", "OnRetry", pos=(0, -70),
                size=(240, 72)),
-    ], depth=20, backdrop=DIM)
+    ], depth=20, backdrop=DIM, focus="Retry")
 
 
 def paused():
@@ -134,7 +137,7 @@ def paused():
         text("Heading", "PAUSED", 64, WHITE, pos=(0, 120), size=(460, 80)),
         button("Resume", "RESUME", "ScreenLayer_Paused", "ScreenLayer_Paused", "OnResumePressed", pos=(0, -20),
                size=(240, 72)),
-    ], depth=30, backdrop=DIM)
+    ], depth=30, backdrop=DIM, focus="Resume")
 
 
 def result_ball(index, label, colour, x, y):
@@ -177,7 +180,7 @@ def results():
              button("Continue", "CONTINUE", "ScreenLayer_Results", "ScreenLayer_Results", "OnContinuePressed",
                     pos=(115, 0), size=(210, 72)),
          ]},
-    ], depth=40)
+    ], depth=40, focus="Button Holder/Continue")
 
 
 def loading():
