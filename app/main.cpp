@@ -92,11 +92,14 @@ int main(int argc, char** argv)
         Orvel::WindowSettings ws;
         ws.width = cmd.windowWidth;
         ws.height = cmd.windowHeight;
+        // A screenshot is taken at exactly the size asked for.
+        ws.fitToDesktop = cmd.screenshot.empty();
         window = Orvel::Window::Create(ws);
         if (!window)
         {
-            std::fprintf(stderr, "kingfall: cannot open a window (see above); run 'kingfall --headless --autoplay' "
-                                 "for the self-playing demo without one\n");
+            std::fprintf(stderr,
+                         "kingfall: cannot open a window (see above); run 'kingfall --headless --autoplay' "
+                         "for the self-playing demo without one\n");
             return 1;
         }
     }
@@ -133,7 +136,8 @@ int main(int argc, char** argv)
     summary.Attach(engine);
     if (!engine.scene().LoadFile(cmd.scene))
     {
-        std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n", cmd.scene.c_str());
+        std::fprintf(stderr, "kingfall: cannot load the scene '%s' (see the error above)\n",
+                     cmd.scene.c_str());
         return Orvel::Engine::EXIT_LOAD_FAILED;
     }
 
