@@ -27,7 +27,7 @@ public:
     /// Where ResetCameraPosition puts the rig: the start of the runway.
     static constexpr glm::vec3 START_POSITION{0.0f, 1.0f, -332.7f};
     /// The main camera's vertical field of view after a reset, in degrees.
-    static constexpr float START_FIELD_OF_VIEW = 60.0f;
+    static constexpr float START_FIELD_OF_VIEW = 90.0f;
     /// The launch framing stands this far behind the launch point.
     static constexpr float LAUNCH_FRAMING_DISTANCE = 35.0f;
 
