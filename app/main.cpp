@@ -88,6 +88,8 @@ int main(int argc, char** argv)
         Orvel::WindowSettings ws;
         ws.width = cmd.windowWidth;
         ws.height = cmd.windowHeight;
+        // A screenshot is taken at exactly the size asked for.
+        ws.fitToDesktop = cmd.screenshot.empty();
         window = Orvel::Window::Create(ws);
         if (!window)
         {

@@ -57,6 +57,7 @@ ORVEL_REGISTER_TYPE(GameManager, Orvel::Behaviour)
     type.Field("_arrow", &GameManager::_arrow)
         .Field("_arrowLine", &GameManager::_arrowLine)
         .Field("_explosiveBallEffect", &GameManager::_explosiveBallEffect)
+        .Field("_hitEffect", &GameManager::_hitEffect)
         .Field("_cameraRig", &GameManager::_cameraRig)
         .Field("_ballPrefab", &GameManager::_ballPrefab)
         .Field("_playerBall", &GameManager::_playerBall)
@@ -82,6 +83,8 @@ void GameManager::OnCreated()
     Orvel::TemplatePool::CreatePool(_kingDeathEffect, KING_DEATH_EFFECT_POOL_SIZE);
     Orvel::TemplatePool::CreatePool(_ballDeathEffect, BALL_DEATH_EFFECT_POOL_SIZE);
     Orvel::TemplatePool::CreatePool(_explosiveBallEffect, EXPLOSIVE_BALL_EFFECT_POOL_SIZE);
+    if (_hitEffect)
+        Orvel::TemplatePool::CreatePool(_hitEffect, HIT_EFFECT_POOL_SIZE);
 
     _balls.reserve(BALL_POOL_SIZE);
     _lastBallSpawned = _playerBall;
@@ -565,6 +568,11 @@ void GameManager::ExplosiveBallEffect(const glm::vec3& position)
     if (SoundManager* sound = SoundManager::_pInstance())
         sound->PlaySoundEffect(GD::eSoundEffect::EXPLOSIVE_BALL);
     SpawnEffect(_explosiveBallEffect, position);
+}
+
+void GameManager::HitEffect(const glm::vec3& position)
+{
+    SpawnEffect(_hitEffect, position);
 }
 
 void GameManager::SpawnEffect(const Orvel::TemplateRef& effect, const glm::vec3& position)

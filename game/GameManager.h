@@ -41,6 +41,7 @@ public:
     static constexpr int KING_DEATH_EFFECT_POOL_SIZE = 2;
     static constexpr int BALL_DEATH_EFFECT_POOL_SIZE = 40;
     static constexpr int EXPLOSIVE_BALL_EFFECT_POOL_SIZE = 10;
+    static constexpr int HIT_EFFECT_POOL_SIZE = 16;
     /// Height above the ball that the flight to the next zone rises to.
     static constexpr float FLIGHT_APEX_HEIGHT = 25.0f;
     /// Where ResetPlayer puts the player ball: the start of the runway.
@@ -81,6 +82,8 @@ public:
     // Effects.
     void BallExplosionEffect(const Ball& ball);
     void ExplosiveBallEffect(const glm::vec3& position);
+    /// A burst of splinters where a ball first strikes a target (nothing when no hit effect is set).
+    void HitEffect(const glm::vec3& position);
 
     // Steps, exposed for the frame and physics steps.
     void SetArrowLinePoints(const glm::vec3& endPoint);
@@ -145,6 +148,7 @@ private:
     Orvel::Ref<Orvel::GameObject> _arrow;
     Orvel::Ref<Orvel::LineRenderer> _arrowLine;
     Orvel::TemplateRef _explosiveBallEffect;
+    Orvel::TemplateRef _hitEffect;
     Orvel::Ref<Orvel::GameObject> _cameraRig;
     Orvel::TemplateRef _ballPrefab;
     Orvel::Ref<Ball> _playerBall;

@@ -81,7 +81,10 @@ void TargetObject::CountHit(Ball& ball)
     ball._hasHitBlock(true);
     GameManager* game = GameManager::_pInstance();
     if (game)
+    {
         game->_hitsPerZone(game->_hitsPerZone() + 1);
+        game->HitEffect(ball.transform().Position());
+    }
     if (ball._pBallType() != GD::eBallType::EXPLOSIVE)
         return;
     if (game)

@@ -81,7 +81,7 @@ def hud():
         {"name": "Progress Bar", "components": [
             rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(500, 60)),
             {"type": "HorizontalLayoutGroup", "_spacing": 8, "_childAlignment": "MiddleCenter"}]},
-        text("Score", "0", 44, NAVY, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -96), size=(300, 52)),
+        text("Score", "0", 44, WHITE, anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -96), size=(300, 52)),
         image("Ball Count", [0, 0, 0, 0.35], anchor=(0, 0), pivot=(0.5, 0), pos=(270, 400), size=(84, 44),
               children=[text("Count", "0", 32, WHITE, stretch=True)]),
         button("Pause", "II", "Screen_HUD", "Screen_HUD", "OnPausePressed", colour=[0, 0, 0, 0.35],
@@ -97,9 +97,9 @@ def hud():
                  {"type": "UIRect", "_anchorMin": [0, 1], "_anchorMax": [1, 1], "_pivot": [0.5, 1],
                   "_sizeDelta": [0, 40]},
                  {"type": "Text", "_text": "SWIPE TO STEER", "_fontSize": 28, "_alignment": "MiddleCenter",
-                  "_color": NAVY}]},
+                  "_color": WHITE}]},
              {"name": "Hand", "components": [{"type": "UIRect", "_sizeDelta": [48, 48], "_anchoredPosition": [0, -20]},
-                                             {"type": "Image", "_color": [0.12, 0.16, 0.3, 0.7]}]}]},
+                                             {"type": "Image", "_color": [1, 1, 1, 0.7]}]}]},
     ], tween={"_inScaleStart": 1.0, "_outScaleEnd": 1.0})
     s["components"].insert(2, {"type": "ProgressManager", "_levelUIPrefab": "templates/ui/level_ui.json",
                                "_zoneUIPrefab": "templates/ui/zone_ui.json", "_barContainer": "Screen_HUD/Progress Bar"})

@@ -22,8 +22,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 
 RUNWAY_START, RUNWAY_END = -345.0, -30.0
 RUNWAY_HALF_WIDTH = 16.0
-BOARD_START, BOARD_END = -30.0, 50.0
-BOARD_HALF_WIDTH = 20.0
+BOARD_START, BOARD_END = -30.0, 44.0
+BOARD_HALF_WIDTH = 15.0
 BLOCK = 2.5          # edge of a block
 PICKUP_Y = 0.75      # the height at which balls roll
 TARGET_LAYER = 11    # targets stand on layer 11 (9 while the player flies; the code switches them)
@@ -85,11 +85,20 @@ def king(x, y, z):
             {"name": "Robe", "position": [0, -0.5, 0], "scale": [1.6, 1.1, 1.6],
              "components": [{"type": "MeshRenderer", "_mesh": "Cylinder", "_material": "King"}]},
             {"name": "Head", "position": [0, 0.95, 0], "scale": [1.1, 1.1, 1.1],
-             "components": [{"type": "MeshRenderer", "_mesh": "Sphere", "_material": "King"}]},
-            {"name": "Crown", "position": [0, 1.6, 0], "scale": [0.9, 0.35, 0.9],
-             "components": [{"type": "MeshRenderer", "_mesh": "Box", "_material": "Crown"}]},
-        ],
+             "components": [{"type": "MeshRenderer", "_mesh": "Sphere", "_material": "King Head"}]},
+            {"name": "Crown", "position": [0, 1.55, 0], "scale": [1.0, 0.3, 1.0],
+             "components": [{"type": "MeshRenderer", "_mesh": "Cylinder", "_material": "Crown"}]},
+        ] + [crown_point(i) for i in range(5)],
     }
+
+
+def crown_point(i):
+    """One of the five points standing up from the king's crown band."""
+    angle = 2 * math.pi * i / 5
+    return {"name": "Crown Point %d" % i,
+            "position": [r(0.42 * math.sin(angle)), 1.9, r(0.42 * math.cos(angle))],
+            "rotation": [0, r(math.degrees(angle)), 45], "scale": [0.28, 0.28, 0.12],
+            "components": [{"type": "MeshRenderer", "_mesh": "Box", "_material": "Crown"}]}
 
 
 # ------------------------------------------------------------------------------------------------------
@@ -300,7 +309,7 @@ def make_zones():
                       [(0, -250), (0, -200), (0, -150)],
                       gate(-280, 0, 6) + gate(-220, 9, 6) + gate(-160, -9, 6) + gate(-100, 0, 6),
                       wall(-5, 8, 5, 2) + wall(0, 16, 4, 2) + tower(-3, 28, 3) + tower(13, 28, 3)
-                      + wall(-2.5, 38, 8, 2),
+                      + wall(-8.75, 38, 8, 2),
                       (5, 0, 30), 4))
     return zones
 

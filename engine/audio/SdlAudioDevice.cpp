@@ -1,6 +1,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include "engine/audio/AudioRenderer.h"
+#include "engine/audio/DriverOutputCapture.h"
 
 #include <SDL.h>
 
@@ -9,9 +10,18 @@ namespace Orvel
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioRenderer& renderer, int preferredRate,
                                                      int bufferFrames, std::string& error)
 {
+    // Native drivers print their own errors while probing for a card; they end up in our one line.
+    DriverOutputCapture driverOutput;
+    const auto withDriverOutput = [&driverOutput](std::string text)
+    {
+        const std::string said = DriverOutputCapture::Summary(driverOutput.Finish());
+        if (!said.empty())
+            text += "; the driver said: " + said;
+        return text;
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        error = SDL_GetError();
+        error = withDriverOutput(SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
@@ -30,10 +40,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioRenderer& renderer, in
         nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (id == 0)
     {
-        error = SDL_GetError();
+        error = withDriverOutput(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    driverOutput.Finish();
     device->_device = id;
     device->_sampleRate = have.freq;
     device->_bufferFrames = have.samples;

@@ -7,6 +7,7 @@
 #include "engine/window/Screen.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <string>
 
@@ -57,11 +58,18 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings)
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+    int width = settings.width;
+    int height = settings.height;
+    SDL_Rect usable{};
+    if (settings.fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        FitInside(width, height, usable.w, usable.h);
+
     std::shared_ptr<Window> window(new Window());
+    window->_fullscreenKey = settings.fullscreenKey;
     const std::string title =
         settings.title.empty() ? ProductIdentity::Current().windowTitle : settings.title;
-    window->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.width, settings.height, flags);
+    window->_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window->_window)
     {
         LogError(std::string("Window: cannot open a window (") + SDL_GetError() + "); run with --headless");
@@ -152,6 +160,37 @@ bool Window::Resize(int width, int height)
     return true;
 }
 
+void Window::FitInside(int& width, int& height, int availableWidth, int availableHeight)
+{
+    if (width < 1 || height < 1 || availableWidth < 1 || availableHeight < 1)
+        return;
+    if (width <= availableWidth && height <= availableHeight)
+        return;
+    const double scale =
+        std::min(static_cast<double>(availableWidth) / width, static_cast<double>(availableHeight) / height);
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
+bool Window::SetFullscreen(bool fullscreen)
+{
+    if (!_window)
+        return false;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    {
+        LogWarning(std::string("Window: cannot ") + (fullscreen ? "go full screen" : "leave full screen") +
+                   " (" + SDL_GetError() + ")");
+        return false;
+    }
+    UpdateScreenSize();
+    return true;
+}
+
+bool Window::IsFullscreen() const
+{
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Window::UpdateScreenSize()
 {
     const int w = PixelWidth();
@@ -181,6 +220,11 @@ void Window::PollEvents()
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         {
             UpdateScreenSize();
+        }
+        else if (_fullscreenKey && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+                 event.key.repeat == 0)
+        {
+            SetFullscreen(!IsFullscreen());
         }
         _events.push_back(event);
     }

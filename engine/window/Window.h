@@ -38,6 +38,12 @@ public:
     int PixelHeight() const;
     /// Asks for a new size in screen units; values below 1 are refused with an error line.
     bool Resize(int width, int height);
+    /// Full screen on the desktop's resolution, or back to the window; false with one line when the
+    /// system refuses.
+    bool SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    /// The largest size of the given shape that fits inside `available` (the size itself when it fits).
+    static void FitInside(int& width, int& height, int availableWidth, int availableHeight);
 
     // Events.
     /// Reads the operating system's events once per frame (a second call in the same frame does nothing):
@@ -66,6 +72,7 @@ private:
     bool _closeRequested = false;
     bool _vsync = false;
     FramePacer _pacer;
+    bool _fullscreenKey = true;
 };
 
 } // namespace Orvel
