@@ -36,6 +36,7 @@ const char* CommandLine::Usage()
            "  --screenshot FILE   save a PNG of a frame and exit (with --at-frame N, default 1)\n"
            "  --at-frame N        the frame for --screenshot\n"
            "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --profile-trace FILE  write each frame's timing as a JSON trace-event file at exit\n"
            "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
@@ -94,7 +95,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             }
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
-                 arg == "--download")
+                 arg == "--download" || arg == "--profile-trace")
         {
             const char* v = value(arg.c_str());
             if (!v)
@@ -102,8 +103,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             (arg == "--data-dir"   ? c.dataDir
              : arg == "--assets"   ? c.assetsDir
              : arg == "--scene"    ? c.scene
-             : arg == "--download" ? c.download
-                                   : c.screenshot) = v;
+             : arg == "--download"      ? c.download
+             : arg == "--profile-trace" ? c.profileTrace
+                                        : c.screenshot) = v;
         }
         else if (arg == "--window")
         {

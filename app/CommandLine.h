@@ -18,6 +18,8 @@ struct CommandLine
     std::string assetsDir;
     std::string scene = "scenes/boot.json";
     std::string screenshot;
+    /// Where to write the frames' timing as a trace file at exit (empty: no trace).
+    std::string profileTrace;
     /// Fetch this URL into the download cache and exit (a developer command).
     std::string download;
     int atFrame = -1;

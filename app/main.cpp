@@ -21,6 +21,8 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
+#include "devtools/profiler/DebugProfiler.h"
+#include "devtools/profiler/ProfilerTraceWriter.h"
 #include "net/downloads/DownloadToCache.h"
 
 #include <cstdio>
@@ -141,6 +143,15 @@ int main(int argc, char** argv)
     // by vsync or a 60 Hz cap.
     const float fixedFrame = 1.0f / 60.0f;
     const bool realClock = window && !cmd.fixedDt;
+    // With --profile-trace, every frame's step is timed and the runs are written out at exit.
+    std::unique_ptr<KorvaEngine::ProfilerTraceWriter> traceWriter;
+    std::unique_ptr<KorvaEngine::DebugProfiler> traceProfiler;
+    if (!cmd.profileTrace.empty())
+    {
+        traceWriter = std::make_unique<KorvaEngine::ProfilerTraceWriter>();
+        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(8);
+        traceProfiler->SetTraceWriter(traceWriter.get());
+    }
     int frame = 0;
     while (!engine.QuitRequested())
     {
@@ -153,14 +164,27 @@ int main(int argc, char** argv)
             if (auto* render = engine.GetSystem<Orvel::RenderSystem>())
                 if (!render->RequestScreenshot(cmd.screenshot))
                     return 2;
+        if (traceProfiler)
+        {
+            traceProfiler->Reset();
+            traceProfiler->BeginSection("Engine.Step");
+        }
         engine.Step(realClock ? dt : fixedFrame);
+        if (traceProfiler)
+        {
+            traceProfiler->EndSection();
+            traceProfiler->FinalizeFrame();
+        }
         ++frame;
         summary.Collect();
         if (!cmd.screenshot.empty() && frame >= cmd.atFrame)
             break;
     }
     Orvel::Prefs::Save();
+    const bool traceWritten = !traceWriter || traceWriter->WriteFile(cmd.profileTrace);
     summary.Print(stdout);
+    if (!traceWritten)
+        return 1;
     // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
     return engine.ExitCode();
 }
