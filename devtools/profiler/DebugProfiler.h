@@ -86,6 +86,8 @@ public:
     const std::string& Dump();
     /// A semi-transparent box over rect (pixels) with the dump, inside the GUI pass.
     void RenderGui(const Rect& rect);
+    /// The text of the last Dump (or of the last box drawn).
+    const std::string& _pOutputString() const { return _outputString; }
 
     bool IsShowAccumulated() const { return _isShowAccumulated; }
     void IsShowAccumulated(bool value) { _isShowAccumulated = value; }

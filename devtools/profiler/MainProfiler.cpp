@@ -16,6 +16,13 @@ MainProfiler* MainProfiler::_pInstance()
     return _instance;
 }
 
+// Both the hook and the destructor forget the instance, so no path leaves a dangling pointer behind.
+MainProfiler::~MainProfiler()
+{
+    if (_instance == this)
+        _instance = nullptr;
+}
+
 void MainProfiler::OnDestroyed()
 {
     if (_instance == this)

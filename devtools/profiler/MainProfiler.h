@@ -14,6 +14,7 @@ public:
     /// The instance, made on first use (none without a current scene).
     static MainProfiler* _pInstance();
 
+    ~MainProfiler() override;
     void OnDestroyed() override;
 
 private:
