@@ -15,7 +15,10 @@ void AssetInfo::Init(const Orvel::AssetRecord& asset)
     _count = 1;
 }
 
-std::string AssetInfo::NameText() const { return "name: " + (_name.empty() ? std::string("[no name]") : _name); }
+std::string AssetInfo::NameText() const
+{
+    return "name: " + (_name.empty() ? std::string("[no name]") : _name);
+}
 
 // Textures.
 
@@ -49,9 +52,15 @@ bool AssetInfo_Texture::Matches(const AssetInfo& other) const
 
 // Shaders.
 
-std::string AssetInfo_Shader::ToString() const { return " " + NameText(); }
+std::string AssetInfo_Shader::ToString() const
+{
+    return " " + NameText();
+}
 
-bool AssetInfo_Shader::DoesAssetBelong(const Orvel::AssetRecord& asset) const { return asset.name == _name; }
+bool AssetInfo_Shader::DoesAssetBelong(const Orvel::AssetRecord& asset) const
+{
+    return asset.name == _name;
+}
 
 bool AssetInfo_Shader::Matches(const AssetInfo& other) const
 {
@@ -63,7 +72,8 @@ bool AssetInfo_Shader::Matches(const AssetInfo& other) const
 std::string AssetInfo_AudioClip::ToString() const
 {
     return " length: " + PadRight(Utils::FormatNumber(_length, "0.##"), 6) +
-           " channels: " + std::to_string(_channels) + " loadType: " + PadRight(_loadType, 18) + " " + NameText();
+           " channels: " + std::to_string(_channels) + " loadType: " + PadRight(_loadType, 18) + " " +
+           NameText();
 }
 
 void AssetInfo_AudioClip::Init(const Orvel::AssetRecord& asset)

@@ -55,7 +55,10 @@ public:
     void Init(const Orvel::AssetRecord& asset) override;
     bool DoesAssetBelong(const Orvel::AssetRecord& asset) const override;
     bool Matches(const AssetInfo& other) const override;
-    std::unique_ptr<AssetInfo> GetClone() const override { return std::make_unique<AssetInfo_Texture>(*this); }
+    std::unique_ptr<AssetInfo> GetClone() const override
+    {
+        return std::make_unique<AssetInfo_Texture>(*this);
+    }
 
 private:
     std::string _type;
@@ -80,7 +83,10 @@ public:
     void Init(const Orvel::AssetRecord& asset) override;
     bool DoesAssetBelong(const Orvel::AssetRecord& asset) const override;
     bool Matches(const AssetInfo& other) const override;
-    std::unique_ptr<AssetInfo> GetClone() const override { return std::make_unique<AssetInfo_AudioClip>(*this); }
+    std::unique_ptr<AssetInfo> GetClone() const override
+    {
+        return std::make_unique<AssetInfo_AudioClip>(*this);
+    }
     double SizeForComparison() const override { return static_cast<double>(_length); }
 
 private:
@@ -110,7 +116,10 @@ public:
     void Init(const Orvel::AssetRecord& asset) override;
     bool DoesAssetBelong(const Orvel::AssetRecord& asset) const override;
     bool Matches(const AssetInfo& other) const override;
-    std::unique_ptr<AssetInfo> GetClone() const override { return std::make_unique<AssetInfo_Material>(*this); }
+    std::unique_ptr<AssetInfo> GetClone() const override
+    {
+        return std::make_unique<AssetInfo_Material>(*this);
+    }
 
 private:
     std::string _shader;

@@ -13,22 +13,27 @@ namespace KorvaEngine
 {
 namespace
 {
-constexpr std::array<const char*, AssetLogger::KIND_COUNT> kAssetKindClassNames{"Texture", "Shader", "AudioClip",
-                                                                                 "Mesh", "Material"};
+constexpr std::array<const char*, AssetLogger::KIND_COUNT> kAssetKindClassNames{
+    "Texture", "Shader", "AudioClip", "Mesh", "Material"};
 constexpr const char* kSceneObjectClassName = "GameObject";
 
-Orvel::AssetKind AssetKindAt(int index) { return static_cast<Orvel::AssetKind>(index); }
+Orvel::AssetKind AssetKindAt(int index)
+{
+    return static_cast<Orvel::AssetKind>(index);
+}
 
 // A number of the report: signed and coloured in a difference, padded to width characters either way.
-std::string ReportNumber(const std::string& digits, bool isPositive, bool isZero, bool asDiff, std::size_t width)
+std::string ReportNumber(const std::string& digits, bool isPositive, bool isZero, bool asDiff,
+                         std::size_t width)
 {
     if (!asDiff)
         return Utils::PadLeft(digits, width);
     const std::string sign = isZero ? "±" : (isPositive ? "+" : "");
-    const glm::vec4 colour = isZero ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)
+    const glm::vec4 colour = isZero       ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)
                              : isPositive ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)
                                           : glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
-    return "<color=" + Extensions::ToRGBHash(colour) + ">" + Utils::PadLeft(sign + digits, width) + "</color>";
+    return "<color=" + Extensions::ToRGBHash(colour) + ">" + Utils::PadLeft(sign + digits, width) +
+           "</color>";
 }
 
 std::string ReportCount(std::int64_t count, bool asDiff, const char* suffix = "")
@@ -51,13 +56,12 @@ std::vector<std::unique_ptr<AssetLogger::Snapshot>>& AssetLogger::SavedSnapshots
 void AssetLogger::Rank(Snapshot::InfoList& list)
 {
     std::stable_sort(list.begin(), list.end(),
-                     [](const std::unique_ptr<AssetInfo>& a, const std::unique_ptr<AssetInfo>& b) {
-                         return a->RanksBefore(*b);
-                     });
+                     [](const std::unique_ptr<AssetInfo>& a, const std::unique_ptr<AssetInfo>& b)
+                     { return a->RanksBefore(*b); });
 }
 
 AssetLogger::Snapshot::InfoList AssetLogger::Inventory(Orvel::AssetKind kind,
-                                                      const std::vector<Orvel::AssetRecord>& assets)
+                                                       const std::vector<Orvel::AssetRecord>& assets)
 {
     Snapshot::InfoList list;
     for (const Orvel::AssetRecord& asset : assets)
@@ -78,7 +82,7 @@ AssetLogger::Snapshot::InfoList AssetLogger::Inventory(Orvel::AssetKind kind,
 }
 
 AssetLogger::Snapshot::InfoList AssetLogger::Difference(const Snapshot::InfoList& oldList,
-                                                       const Snapshot::InfoList& newList)
+                                                        const Snapshot::InfoList& newList)
 {
     Snapshot::InfoList diff;
     for (const auto& oldInfo : oldList)
@@ -153,7 +157,10 @@ std::unique_ptr<AssetLogger::Snapshot> AssetLogger::GetDiffWithSavedSnapshot(int
     return diff;
 }
 
-void AssetLogger::ClearSavedSnapshots() { SavedSnapshots().clear(); }
+void AssetLogger::ClearSavedSnapshots()
+{
+    SavedSnapshots().clear();
+}
 
 std::string AssetLogger::Snapshot::ToString(bool asDiff) const
 {
@@ -168,11 +175,11 @@ std::string AssetLogger::Snapshot::ToString(bool asDiff) const
             count += info->_pCount();
             memory += static_cast<std::int64_t>(info->_pCount()) * info->_pMemSize();
         }
-        sb += Utils::PadRight(std::string(kAssetKindClassNames[kind]) + ":", 12) + " " + ReportCount(count, asDiff) +
-              " (" + ReportMemory(memory, asDiff) + ")\n";
+        sb += Utils::PadRight(std::string(kAssetKindClassNames[kind]) + ":", 12) + " " +
+              ReportCount(count, asDiff) + " (" + ReportMemory(memory, asDiff) + ")\n";
     }
-    sb += Utils::PadRight(std::string(kSceneObjectClassName) + ":", 12) + " " + ReportCount(_totalScenites, asDiff) +
-          "\n";
+    sb += Utils::PadRight(std::string(kSceneObjectClassName) + ":", 12) + " " +
+          ReportCount(_totalScenites, asDiff) + "\n";
     sb += Utils::PadRight("All:", 12) + " " + ReportCount(_totalAssets, asDiff) + "\n";
     sb += "\n";
     for (std::size_t kind = 0; kind < KIND_COUNT; ++kind)

@@ -55,7 +55,8 @@ public:
     /// Groups the assets in order and ranks the groups (stable for equal totals).
     static Snapshot::InfoList Inventory(Orvel::AssetKind kind, const std::vector<Orvel::AssetRecord>& assets);
     /// The groups that changed from oldList to newList, with the change in count, ranked.
-    static Snapshot::InfoList Difference(const Snapshot::InfoList& oldList, const Snapshot::InfoList& newList);
+    static Snapshot::InfoList Difference(const Snapshot::InfoList& oldList,
+                                         const Snapshot::InfoList& newList);
 
 private:
     static void Rank(Snapshot::InfoList& list);

@@ -16,8 +16,8 @@ void DebugLogSerializer::OnCreated()
 {
     _sLogFilePathValue = Orvel::Paths::Join(Orvel::Paths::PersistentData(), LOG_FILE_NAME);
     Orvel::Log(std::string(LOG_TAG) + "Log file path: " + _sLogFilePathValue);
-    _subscription = Orvel::LogSettings::OnMessage().Add(
-        [this](Orvel::LogType, std::string_view message) { OnLogMessage(message, {}); });
+    _subscription = Orvel::LogSettings::OnMessage().Add([this](Orvel::LogType, std::string_view message)
+                                                        { OnLogMessage(message, {}); });
     if (Orvel::Paths::EnsurePersistentData())
         _writer.Open(_sLogFilePathValue, _maxFileBytes);
 }
@@ -32,7 +32,10 @@ void DebugLogSerializer::OnLogMessage(std::string_view message, std::string_view
     }
 }
 
-void DebugLogSerializer::OnAfterUpdate() { _writer.Flush(); }
+void DebugLogSerializer::OnAfterUpdate()
+{
+    _writer.Flush();
+}
 
 void DebugLogSerializer::OnApplicationFocus(bool hasFocus)
 {

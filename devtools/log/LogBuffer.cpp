@@ -20,7 +20,8 @@ LogBuffer::LogBuffer(EBufferSize bufferSize, bool isShowTimeStamp) : _isShowTime
     const int power = static_cast<int>(bufferSize);
     std::int64_t length = 1;
     if (power < 0 || power > static_cast<int>(EBufferSize::_512M))
-        Orvel::LogError(std::string(LOG_TAG) + "Unknown ring size " + std::to_string(power) + "; the ring holds nothing");
+        Orvel::LogError(std::string(LOG_TAG) + "Unknown ring size " + std::to_string(power) +
+                        "; the ring holds nothing");
     else
         length = GetBufferSizeInChars(bufferSize);
     _buffer.reset(new (std::nothrow) char16_t[static_cast<std::size_t>(length)]);
@@ -45,7 +46,8 @@ void LogBuffer::Clear()
 
 int LogBuffer::EntryLength(int pos) const
 {
-    return static_cast<int>((static_cast<std::uint32_t>(At(pos + 1)) << 16) | static_cast<std::uint32_t>(At(pos + 2)));
+    return static_cast<int>((static_cast<std::uint32_t>(At(pos + 1)) << 16) |
+                            static_cast<std::uint32_t>(At(pos + 2)));
 }
 
 void LogBuffer::Add(char16_t type, std::string_view message, const void* /*context*/)
@@ -76,7 +78,8 @@ void LogBuffer::Add(char16_t type, std::string_view message, const void* /*conte
     Put(pos++, type);
     Put(pos++, static_cast<char16_t>((static_cast<std::uint32_t>(textLength) >> 16) & 0xFFFFu));
     Put(pos++, static_cast<char16_t>(static_cast<std::uint32_t>(textLength) & 0xFFFFu));
-    auto putText = [&](std::string_view text) {
+    auto putText = [&](std::string_view text)
+    {
         for (const char c : text)
             Put(pos++, static_cast<char16_t>(static_cast<unsigned char>(c)));
     };
@@ -95,14 +98,15 @@ void LogBuffer::Add(char16_t type, std::string_view message, const void* /*conte
         _nextEntryPos += _idxModMask + 1;
 }
 
-void LogBuffer::ForEachEntry(const DOnEntry& onMessage, const DOnEntry& onWarning, const DOnEntry& onError) const
+void LogBuffer::ForEachEntry(const DOnEntry& onMessage, const DOnEntry& onWarning,
+                             const DOnEntry& onError) const
 {
     std::string text;
     int pos = _firstEntryPos;
     for (;;)
     {
         const char16_t type = At(pos);
-        const DOnEntry* callback = type == LOG_TYPE_MESSAGE ? &onMessage
+        const DOnEntry* callback = type == LOG_TYPE_MESSAGE   ? &onMessage
                                    : type == LOG_TYPE_WARNING ? &onWarning
                                    : type == LOG_TYPE_ERROR   ? &onError
                                                               : nullptr;
@@ -122,8 +126,10 @@ void LogBuffer::ForEachEntry(const DOnEntry& onMessage, const DOnEntry& onWarnin
 
 void LogBuffer::DumpToOrvelLog(std::string_view logPrefix, bool isClearLog)
 {
-    auto replay = [logPrefix](Orvel::LogType type) {
-        return [logPrefix, type](std::string_view text) {
+    auto replay = [logPrefix](Orvel::LogType type)
+    {
+        return [logPrefix, type](std::string_view text)
+        {
             std::string line(logPrefix);
             line += text;
             Orvel::LogLine(type, line);

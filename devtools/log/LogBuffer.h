@@ -58,12 +58,18 @@ public:
     explicit LogBuffer(EBufferSize bufferSize, bool isShowTimeStamp = false);
 
     void Clear();
-    void Log(std::string_view message, const void* context = nullptr) { Add(LOG_TYPE_MESSAGE, message, context); }
+    void Log(std::string_view message, const void* context = nullptr)
+    {
+        Add(LOG_TYPE_MESSAGE, message, context);
+    }
     void LogWarning(std::string_view message, const void* context = nullptr)
     {
         Add(LOG_TYPE_WARNING, message, context);
     }
-    void LogError(std::string_view message, const void* context = nullptr) { Add(LOG_TYPE_ERROR, message, context); }
+    void LogError(std::string_view message, const void* context = nullptr)
+    {
+        Add(LOG_TYPE_ERROR, message, context);
+    }
 
     /// Replays every entry into the engine's log at its level, after logPrefix; then clears when asked.
     void DumpToOrvelLog(std::string_view logPrefix = {}, bool isClearLog = true);

@@ -8,7 +8,8 @@ namespace KorvaEngine
 LogData::LogData(int poolSize, int partMessageLength)
     : _lines(
           0,
-          [this]() -> Line* {
+          [this]() -> Line*
+          {
               _lineStore.push_back(std::make_unique<Line>());
               return _lineStore.back().get();
           },

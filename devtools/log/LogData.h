@@ -54,7 +54,8 @@ public:
         PoolListNode<Line*> _node{this};
     };
 
-    using DLineFilter = std::function<bool(std::string_view message, std::string_view stackTrace, Orvel::LogType)>;
+    using DLineFilter =
+        std::function<bool(std::string_view message, std::string_view stackTrace, Orvel::LogType)>;
 
     /// A pool of poolSize lines (below 1 is refused with an error: the object then keeps no lines) and
     /// part messages of at most partMessageLength characters (below 0 counts as 0).

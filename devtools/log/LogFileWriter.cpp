@@ -33,8 +33,8 @@ std::string_view LogFileWriter::CallerLine(std::string_view stackTrace)
     if (first == std::string_view::npos)
         return {};
     const std::size_t second = stackTrace.find('\n', first + 1);
-    std::string_view line = stackTrace.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                                          : second - first - 1);
+    std::string_view line = stackTrace.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
@@ -57,7 +57,9 @@ bool LogFileWriter::Open(const std::string& path, std::int64_t maxFileBytes)
     }
     _path = path;
     _maxFileBytes = maxFileBytes;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
     {
         const std::string previous = path + PREVIOUS_SUFFIX;
@@ -69,7 +71,8 @@ bool LogFileWriter::Open(const std::string& path, std::int64_t maxFileBytes)
 
 bool LogFileWriter::OpenFresh()
 {
-    const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
     {
         ReportLocked("Cannot create the log file " + _path + ": " + std::strerror(errno));
@@ -103,7 +106,8 @@ void LogFileWriter::RotateLocked()
         ReportLocked("Cannot move the full log file to " + rotated + ": " + std::strerror(errno));
     if (OpenFresh())
     {
-        const std::string note = std::string("Log continued; earlier lines are in ") + rotated + NEW_LINE + NEW_LINE;
+        const std::string note =
+            std::string("Log continued; earlier lines are in ") + rotated + NEW_LINE + NEW_LINE;
         _bytesWritten += static_cast<std::int64_t>(std::fwrite(note.data(), 1, note.size(), _file));
     }
 }

@@ -21,15 +21,22 @@ ORVEL_REGISTER_TYPE(KorvaEngine::DebugFPSDisplay, Orvel::Behaviour)
 namespace KorvaEngine
 {
 
-void DebugFPSDisplay::OnCreated() { _tracker = FrameRateTracker(_measurePeriod); }
+void DebugFPSDisplay::OnCreated()
+{
+    _tracker = FrameRateTracker(_measurePeriod);
+}
 
-void DebugFPSDisplay::OnFrameStep() { _tracker.Update(); }
+void DebugFPSDisplay::OnFrameStep()
+{
+    _tracker.Update();
+}
 
 std::string_view DebugFPSDisplay::_pCurrentFpsString()
 {
     const int places = std::clamp(_decimalPlaces, 0, 6);
-    auto [end, ec] = std::to_chars(_fpsText, _fpsText + sizeof _fpsText - 1,
-                                   static_cast<double>(_tracker._pCurrentFps()), std::chars_format::fixed, places);
+    auto [end, ec] =
+        std::to_chars(_fpsText, _fpsText + sizeof _fpsText - 1, static_cast<double>(_tracker._pCurrentFps()),
+                      std::chars_format::fixed, places);
     if (ec != std::errc{})
         end = _fpsText;
     *end = '\0';
@@ -38,7 +45,8 @@ std::string_view DebugFPSDisplay::_pCurrentFpsString()
 
 glm::vec2 DebugFPSDisplay::TextPosition(float screenWidth, float screenHeight) const
 {
-    const int anchor = std::clamp(static_cast<int>(_onGuiTextPos), 0, static_cast<int>(_sOnGuiTextPosNorm.size()) - 1);
+    const int anchor =
+        std::clamp(static_cast<int>(_onGuiTextPos), 0, static_cast<int>(_sOnGuiTextPosNorm.size()) - 1);
     const glm::vec2 norm = _sOnGuiTextPosNorm[static_cast<std::size_t>(anchor)] + _onGuiTextPosAdjustNorm;
     return {norm.x * screenWidth, norm.y * screenHeight};
 }
@@ -54,8 +62,8 @@ void DebugFPSDisplay::OnGuiPass()
     ImFont* font = ImGui::GetFont();
     const float size = static_cast<float>(std::max(_onGuiFontSize, 1));
     const ImVec2 extent = font->CalcTextSizeA(size, 1.0e6f, 0.0f, text.data(), text.data() + text.size());
-    const glm::vec2 anchorPos = TextPosition(static_cast<float>(Orvel::Screen::Width()),
-                                             static_cast<float>(Orvel::Screen::Height()));
+    const glm::vec2 anchorPos =
+        TextPosition(static_cast<float>(Orvel::Screen::Width()), static_cast<float>(Orvel::Screen::Height()));
     const int anchor = static_cast<int>(_onGuiTextPos);
     // The anchor's column and row say which point of the text sits on the anchor position.
     const float alignX = static_cast<float>(anchor % 3) * 0.5f;

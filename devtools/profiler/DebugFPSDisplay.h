@@ -47,9 +47,15 @@ public:
     static constexpr int FPS_ONGUI_FONT_SIZE_DEFAULT = 40;
     static constexpr glm::vec4 FPS_ONGUI_TEXT_COLOUR_DEFAULT{1.0f, 1.0f, 1.0f, 1.0f};
     /// Each anchor's position in screen fractions, y downward.
-    static constexpr std::array<glm::vec2, 9> _sOnGuiTextPosNorm{{
-        {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {0.0f, 1.0f},
-        {0.5f, 1.0f}, {1.0f, 1.0f}}};
+    static constexpr std::array<glm::vec2, 9> _sOnGuiTextPosNorm{{{0.0f, 0.0f},
+                                                                  {0.5f, 0.0f},
+                                                                  {1.0f, 0.0f},
+                                                                  {0.0f, 0.5f},
+                                                                  {0.5f, 0.5f},
+                                                                  {1.0f, 0.5f},
+                                                                  {0.0f, 1.0f},
+                                                                  {0.5f, 1.0f},
+                                                                  {1.0f, 1.0f}}};
 
     /// The rate with _decimalPlaces decimals (0 to 6).
     std::string_view _pCurrentFpsString();
@@ -83,7 +89,10 @@ template <> struct Orvel::EnumNames<KorvaEngine::DebugFPSDisplay::EDisplayType>
     static std::vector<std::pair<KorvaEngine::DebugFPSDisplay::EDisplayType, const char*>> Names()
     {
         using E = KorvaEngine::DebugFPSDisplay::EDisplayType;
-        return {{E::NULL_DISPLAY, "NULL"}, {E::ONGUI, "ONGUI"}, {E::UITEXT, "UITEXT"}, {E::TEXT_RENDERER, "TEXT_RENDERER"}};
+        return {{E::NULL_DISPLAY, "NULL"},
+                {E::ONGUI, "ONGUI"},
+                {E::UITEXT, "UITEXT"},
+                {E::TEXT_RENDERER, "TEXT_RENDERER"}};
     }
 };
 
@@ -93,9 +102,10 @@ template <> struct Orvel::EnumNames<KorvaEngine::DebugFPSDisplay::ETextAnchor>
     static std::vector<std::pair<KorvaEngine::DebugFPSDisplay::ETextAnchor, const char*>> Names()
     {
         using E = KorvaEngine::DebugFPSDisplay::ETextAnchor;
-        return {{E::UPPER_LEFT, "UpperLeft"},       {E::UPPER_CENTER, "UpperCenter"}, {E::UPPER_RIGHT, "UpperRight"},
-                {E::MIDDLE_LEFT, "MiddleLeft"},     {E::MIDDLE_CENTER, "MiddleCenter"},
-                {E::MIDDLE_RIGHT, "MiddleRight"},   {E::LOWER_LEFT, "LowerLeft"},
-                {E::LOWER_CENTER, "LowerCenter"},   {E::LOWER_RIGHT, "LowerRight"}};
+        return {{E::UPPER_LEFT, "UpperLeft"},       {E::UPPER_CENTER, "UpperCenter"},
+                {E::UPPER_RIGHT, "UpperRight"},     {E::MIDDLE_LEFT, "MiddleLeft"},
+                {E::MIDDLE_CENTER, "MiddleCenter"}, {E::MIDDLE_RIGHT, "MiddleRight"},
+                {E::LOWER_LEFT, "LowerLeft"},       {E::LOWER_CENTER, "LowerCenter"},
+                {E::LOWER_RIGHT, "LowerRight"}};
     }
 };

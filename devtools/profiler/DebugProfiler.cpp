@@ -62,7 +62,8 @@ int* DebugProfiler::Section::FindOrAddInt(std::string_view name)
 DebugProfiler::DebugProfiler(int maxSections)
     : _sectionPool(
           0,
-          [this]() -> Section* {
+          [this]() -> Section*
+          {
               _sectionStore.push_back(std::make_unique<Section>());
               return _sectionStore.back().get();
           },
@@ -232,7 +233,8 @@ void DebugProfiler::DumpSection(const Section& section, int depth, std::string& 
     out += section._label;
     out += ':';
     const double seconds = _isShowAccumulated ? section._durationAcc : section._duration;
-    auto [end, ec] = std::to_chars(number, number + sizeof number, seconds * 1000.0, std::chars_format::fixed, 2);
+    auto [end, ec] =
+        std::to_chars(number, number + sizeof number, seconds * 1000.0, std::chars_format::fixed, 2);
     out.append(number, ec == std::errc{} ? end : number);
     out += "ms\n";
     for (int i = 0; i < section._intCount; ++i)
@@ -271,9 +273,9 @@ void DebugProfiler::RenderGui(const Rect& rect)
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.5f));
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
-    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                       ImGuiWindowFlags_NoBringToFrontOnFocus;
+    constexpr ImGuiWindowFlags flags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (ImGui::Begin("##DebugProfiler", nullptr, flags))
     {
         const int fontSize = DefaultFontSize(Orvel::Screen::Height());

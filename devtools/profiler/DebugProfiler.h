@@ -10,10 +10,10 @@
 #include "core/extensions/Rect.h"
 #include "core/pools/ObjectPool.h"
 
-#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace KorvaEngine

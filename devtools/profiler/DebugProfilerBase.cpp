@@ -10,11 +10,20 @@ ORVEL_REGISTER_TYPE(KorvaEngine::DebugProfilerBase, Orvel::Behaviour)
 namespace KorvaEngine
 {
 
-bool DebugProfilerBase::_pIsEnabled() const { return gameObject().ActiveSelf(); }
+bool DebugProfilerBase::_pIsEnabled() const
+{
+    return gameObject().ActiveSelf();
+}
 
-void DebugProfilerBase::_pIsEnabled(bool enabled) { gameObject().SetActive(enabled); }
+void DebugProfilerBase::_pIsEnabled(bool enabled)
+{
+    gameObject().SetActive(enabled);
+}
 
-void DebugProfilerBase::OnCreated() { _profiler = std::make_unique<DebugProfiler>(_maxSections); }
+void DebugProfilerBase::OnCreated()
+{
+    _profiler = std::make_unique<DebugProfiler>(_maxSections);
+}
 
 void DebugProfilerBase::OnFirstActive()
 {

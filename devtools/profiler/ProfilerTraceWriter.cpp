@@ -41,7 +41,8 @@ std::string ProfilerTraceWriter::ToJson() const
         // Microseconds, rounded to a tenth so the file stays small yet sub-microsecond runs are visible.
         const double ts = std::round(event.begin * 1e7) / 10.0;
         const double dur = std::round((event.end - event.begin) * 1e7) / 10.0;
-        events.push_back({{"name", event.label}, {"ph", "X"}, {"ts", ts}, {"dur", dur}, {"pid", 1}, {"tid", 1}});
+        events.push_back(
+            {{"name", event.label}, {"ph", "X"}, {"ts", ts}, {"dur", dur}, {"pid", 1}, {"tid", 1}});
     }
     Orvel::Json::Value root = {
         {"traceEvents", std::move(events)},
@@ -59,7 +60,8 @@ bool ProfilerTraceWriter::WriteFile(const std::string& path) const
         Orvel::LogError(std::string(LOG_TAG) + "Cannot write the trace file " + path + ": " + error);
         return false;
     }
-    Orvel::Log(std::string(LOG_TAG) + "Trace of " + std::to_string(_events.size()) + " sections written to " + path);
+    Orvel::Log(std::string(LOG_TAG) + "Trace of " + std::to_string(_events.size()) + " sections written to " +
+               path);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Real time since start-up in seconds, from the monotonic clock (never goes back, unlike the wall clock),
+// Real time since start-up in seconds, monotonic (never goes back, unlike the wall clock),
 // as a double so sub-millisecond sections stay exact after hours of play. Tests may replace the source.
 
 namespace KorvaEngine

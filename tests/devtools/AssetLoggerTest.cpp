@@ -92,7 +92,8 @@ TEST_F(AssetLoggerTest, GroupsIdenticalAssetsAndSumsTheirMemory)
               std::string::npos)
         << report;
     EXPECT_NE(report.find("name: [no name]"), std::string::npos);
-    EXPECT_NE(report.find("---------------------------- Mesh ----------------------------\n\n"), std::string::npos);
+    EXPECT_NE(report.find("---------------------------- Mesh ----------------------------\n\n"),
+              std::string::npos);
 }
 
 TEST_F(AssetLoggerTest, RankingIsByCountTimesSizeAndStableForTies)
@@ -105,11 +106,17 @@ TEST_F(AssetLoggerTest, RankingIsByCountTimesSizeAndStableForTies)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"count times memory", {Mesh("small", 10), Mesh("big", 1000), Mesh("small", 10)}, AssetKind::Mesh,
+        {"count times memory",
+         {Mesh("small", 10), Mesh("big", 1000), Mesh("small", 10)},
+         AssetKind::Mesh,
          {"bigx1", "smallx2"}},
-        {"clips by length, not memory", {Clip("short", 900000, 1.0f), Clip("long", 100, 30.0f)},
-         AssetKind::AudioClip, {"longx1", "shortx1"}},
-        {"ties keep the order seen", {Mesh("a", 50), Mesh("b", 100), Mesh("c", 50), Mesh("d", 100)}, AssetKind::Mesh,
+        {"clips by length, not memory",
+         {Clip("short", 900000, 1.0f), Clip("long", 100, 30.0f)},
+         AssetKind::AudioClip,
+         {"longx1", "shortx1"}},
+        {"ties keep the order seen",
+         {Mesh("a", 50), Mesh("b", 100), Mesh("c", 50), Mesh("d", 100)},
+         AssetKind::Mesh,
          {"bx1", "dx1", "ax1", "cx1"}},
     };
     for (const Case& c : cases)
@@ -118,7 +125,8 @@ TEST_F(AssetLoggerTest, RankingIsByCountTimesSizeAndStableForTies)
 
 TEST_F(AssetLoggerTest, DifferenceListsOnlyChangedGroupsWithColouredSigns)
 {
-    const auto early = Load({Texture("wall", 1024), Texture("wall", 1024), Texture("wall", 1024), Mesh("kept", 10)});
+    const auto early =
+        Load({Texture("wall", 1024), Texture("wall", 1024), Texture("wall", 1024), Mesh("kept", 10)});
     AssetLogger::SaveSnapshot(2);
     ASSERT_EQ(AssetLogger::GetSavedSnapshot(0), nullptr); // slots before are empty
     ASSERT_NE(AssetLogger::GetSavedSnapshot(2), nullptr);
@@ -133,9 +141,11 @@ TEST_F(AssetLoggerTest, DifferenceListsOnlyChangedGroupsWithColouredSigns)
     EXPECT_EQ(diff->_pTotalAssets(), -1);
 
     const std::string report = diff->ToString(true);
-    EXPECT_NE(report.find("<color=#FFFFFF>  -2 x</color> <color=#FFFFFF>  -2.0 KB</color>"), std::string::npos)
+    EXPECT_NE(report.find("<color=#FFFFFF>  -2 x</color> <color=#FFFFFF>  -2.0 KB</color>"),
+              std::string::npos)
         << report;
-    EXPECT_NE(report.find("<color=#FF0000>  +1 x</color> <color=#FF0000>  +2.0 KB</color>"), std::string::npos)
+    EXPECT_NE(report.find("<color=#FF0000>  +1 x</color> <color=#FF0000>  +2.0 KB</color>"),
+              std::string::npos)
         << report;
     // Unchanged totals carry "±", padded as one character.
     EXPECT_NE(report.find("Shader:      <color=#7F7F7F>    ±0</color> (<color=#7F7F7F>  ±0.0 B </color>)"),

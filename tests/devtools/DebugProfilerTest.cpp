@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using KorvaEngine::DebugProfiler;
 
 namespace
 {
 // One frame in which section A runs for each of the given lengths (milliseconds).
-std::string DumpOfRuns(DebugProfiler& profiler, KfTest::FakeRealTime& clock, std::initializer_list<double> runsMs)
+std::string DumpOfRuns(DebugProfiler& profiler, KfTest::FakeRealTime& clock,
+                       std::initializer_list<double> runsMs)
 {
     clock.Set(0.0);
     profiler.Reset();
@@ -208,4 +212,16 @@ TEST(ProfilerTraceWriterTest, WritesCompleteEventsInMicrosecondsAndCountsDrops)
     EXPECT_EQ((*json)["otherData"]["droppedEvents"], 1);
     EXPECT_EQ((*json)["otherData"]["frames"], 2);
     EXPECT_EQ(log.Count("Trace buffer full"), 1);
+}
+
+TEST(RealTimeClockTest, KeepsPaceWithTheMonotonicClock)
+{
+    const auto steady0 = std::chrono::steady_clock::now();
+    const double real0 = KorvaEngine::RealTimeClock::Now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double real1 = KorvaEngine::RealTimeClock::Now();
+    const double steadySeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - steady0).count();
+    EXPECT_GT(real1, real0);
+    EXPECT_NEAR((real1 - real0) / steadySeconds, 1.0, 0.1);
 }

@@ -30,7 +30,10 @@ std::vector<std::string> BufferEntries(const LogBuffer& buffer)
     return out;
 }
 
-std::string FileText(const std::string& path) { return Orvel::Files::ReadText(path).value_or("<missing>"); }
+std::string FileText(const std::string& path)
+{
+    return Orvel::Files::ReadText(path).value_or("<missing>");
+}
 } // namespace
 
 TEST(LogBufferTest, RingTakesWhatFitsAndDropsOldestFirst)
@@ -115,10 +118,10 @@ TEST(LogDataTest, FullPoolAnnouncesTheRecycledLineBeforeRefillingIt)
 {
     KorvaEngine::LogData data(3, 4);
     std::vector<std::string> events;
-    data._pOnLineRemoved()._pOnEvent().Add(
-        [&](const KorvaEngine::LogData::ILine& line) { events.push_back("removed " + line._pFullMessage()); });
-    data._pOnLineAdded()._pOnEvent().Add(
-        [&](const KorvaEngine::LogData::ILine& line) { events.push_back("added " + line._pFullMessage()); });
+    data._pOnLineRemoved()._pOnEvent().Add([&](const KorvaEngine::LogData::ILine& line)
+                                           { events.push_back("removed " + line._pFullMessage()); });
+    data._pOnLineAdded()._pOnEvent().Add([&](const KorvaEngine::LogData::ILine& line)
+                                         { events.push_back("added " + line._pFullMessage()); });
     for (const char* message : {"one", "two", "three", "four-long"})
         data.OnLog(message, "trace", Orvel::LogType::Log);
     EXPECT_EQ(events, (std::vector<std::string>{"added one", "added two", "added three", "removed one",
@@ -139,9 +142,8 @@ TEST(LogDataTest, FullPoolAnnouncesTheRecycledLineBeforeRefillingIt)
 TEST(LogDataTest, FilterPauseAndRefusedPool)
 {
     KorvaEngine::LogData data(4, 10);
-    data._pLineFilter([](std::string_view, std::string_view, Orvel::LogType type) {
-        return type != Orvel::LogType::Log;
-    });
+    data._pLineFilter([](std::string_view, std::string_view, Orvel::LogType type)
+                      { return type != Orvel::LogType::Log; });
     data.OnLog("plain", "", Orvel::LogType::Log);
     data.OnLog("warned", "", Orvel::LogType::Warning);
     data._pIsLoggingPaused(true);
@@ -171,7 +173,9 @@ TEST(LogFileWriterTest, EntryBytesKeepPreviousRunAndOwnerOnly)
     EXPECT_EQ(FileText(path), "Boom\r\nB\r\n\r\nplain\r\n\r\n");
     EXPECT_EQ(FileText(path + ".previous"), "last run");
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     writer.Close();
@@ -210,8 +214,8 @@ TEST(LogFileWriterTest, ErrorsRaisedWhileWritingDoNotReenterTheWriter)
     KfTest::TempFolder folder;
     KfTest::LogCapture log;
     KorvaEngine::LogFileWriter writer;
-    const auto id = Orvel::LogSettings::OnMessage().Add(
-        [&writer](Orvel::LogType, std::string_view message) { writer.WriteEntry(message); });
+    const auto id = Orvel::LogSettings::OnMessage().Add([&writer](Orvel::LogType, std::string_view message)
+                                                        { writer.WriteEntry(message); });
     // The failure is logged while the writer holds its lock; the handler must not wait for it.
     EXPECT_FALSE(writer.Open(folder / "missing/folder/log.txt"));
     Orvel::LogSettings::OnMessage().Remove(id);
