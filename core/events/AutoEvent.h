@@ -29,10 +29,8 @@ public:
     /// handler that subscribes again while being called stays subscribed for the following firing.
     void OnEvent(Args... args)
     {
-        if (const auto persistent = _onEvent.Handlers())
-            Handlers::RaiseAll(*persistent, args...);
-        if (const auto oneShot = _onNextEvent.TakeAll())
-            Handlers::RaiseAll(*oneShot, args...);
+        _onEvent.Raise(args...);
+        _onNextEvent.RaiseAndClear(args...);
     }
 
 private:

@@ -13,9 +13,9 @@ void SetAssertHandler(AssertHandler handler);
 void ReportAssert(std::string_view expression, std::string_view message, std::string_view file, int line);
 } // namespace Orvel
 
-#define ORVEL_ASSERT(expr, message)                                                                        \
-    do                                                                                                     \
-    {                                                                                                      \
-        if (!(expr))                                                                                       \
-            ::Orvel::ReportAssert(#expr, message, __FILE__, __LINE__);                                     \
+#define ORVEL_ASSERT(expr, message)                                                                          \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(expr))                                                                                         \
+            ::Orvel::ReportAssert(#expr, message, __FILE__, __LINE__);                                       \
     } while (false)

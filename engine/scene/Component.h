@@ -37,7 +37,15 @@ enum HookBits : std::uint32_t
     kHookAfterUpdate = 1u << 2,
     kHookGuiPass = 1u << 3,
 };
-constexpr int kHookListCount = 4;
+
+/// Where a component sits in each per-step hook list (-1: not in it).
+struct ComponentHookSlots
+{
+    int physicsStep = -1;
+    int frameStep = -1;
+    int afterUpdate = -1;
+    int guiPass = -1;
+};
 
 class Component : public Object
 {
@@ -94,6 +102,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class HookList;
+    friend class Scheduler;
     template <typename T> friend std::uint32_t HookMaskOf();
 
     GameObject* _gameObject = nullptr;
@@ -103,8 +112,13 @@ private:
     bool _created = false;
     bool _started = false;
     bool _live = false;
+    /// Marked for destruction (at the end of the frame, or now).
     bool _destroying = false;
-    int _hookSlot[kHookListCount] = {-1, -1, -1, -1};
+    /// Its destruction is running; a second destroy is a no-op.
+    bool _dying = false;
+    ComponentHookSlots _hookSlots;
+    /// The first of its delayed calls and routines in the scene's scheduler (a list through the tasks).
+    std::uint32_t _firstTask = 0xffffffffu;
 };
 
 /// The base of game scripts (kept distinct from engine components such as bodies and renderers).
@@ -134,5 +148,8 @@ template <typename T> std::uint32_t HookMaskOf()
 
 namespace Orvel
 {
-template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const
+{
+    return _gameObject->GetComponent<T>();
+}
 } // namespace Orvel

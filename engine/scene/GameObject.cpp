@@ -47,31 +47,46 @@ void GameObject::UpdateActiveInHierarchy()
     const bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy) && !_destroying;
     if (now == _activeInHierarchy)
         return;
+    const Scene::HookScope scope(*_scene);
+    const Ref<GameObject> self(this);
     _activeInHierarchy = now;
     // Components of this object first, then the children, in order; a hook that changes the hierarchy
-    // is seen by the children visited after it.
-    for (std::size_t i = 0; i < _components.size(); ++i)
-    {
-        Component& c = *_components[i];
-        if (now)
-            ActivateComponent(c);
-        else
-            DeactivateComponent(c);
-    }
+    // is seen by the children visited after it. A hook that flips this object back has done the rest.
+    VisitComponents(
+        [&](Component& c)
+        {
+            if (_activeInHierarchy != now)
+                return;
+            if (now)
+                ActivateComponent(c);
+            else
+                DeactivateComponent(c);
+        });
+    if (!self || _activeInHierarchy != now)
+        return;
+    // Children may be destroyed or moved by the hooks: when the list changed under the loop, it starts
+    // again (children already updated are left as they are).
     const auto& children = _transform.Children();
-    for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->gameObject().UpdateActiveInHierarchy();
+    for (std::size_t i = 0; i < children.size();)
+    {
+        Transform* child = children[i];
+        child->gameObject().UpdateActiveInHierarchy();
+        if (!self || _activeInHierarchy != now)
+            return;
+        i = i < children.size() && children[i] == child ? i + 1 : 0;
+    }
 }
 
 void GameObject::ActivateComponent(Component& c)
 {
     if (c._destroying || !_activeInHierarchy)
         return;
+    const Ref<Component> alive(&c);
     if (!c._created)
     {
         c._created = true;
         c.OnCreated();
-        if (!_activeInHierarchy || c._destroying)
+        if (!alive || !_activeInHierarchy || c._destroying)
             return;
     }
     if (!c._enabled || c._live)
@@ -79,7 +94,7 @@ void GameObject::ActivateComponent(Component& c)
     c._live = true;
     _scene->Register(c);
     c.OnEnabled();
-    if (!c._started)
+    if (alive && c._live && !c._started)
         _scene->QueueFirstActive(c);
 }
 
@@ -92,6 +107,20 @@ void GameObject::DeactivateComponent(Component& c)
     c.OnDisabled();
 }
 
+void GameObject::EraseComponent(std::size_t index)
+{
+    for (ComponentCursor* cursor = _cursors; cursor; cursor = cursor->next)
+    {
+        if (index < cursor->end)
+            --cursor->end;
+        if (index < cursor->index)
+            --cursor->index;
+        else if (index == cursor->index)
+            cursor->removedCurrent = true;
+    }
+    _components.erase(_components.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, std::uint32_t hooks)
 {
     Component* raw = component.get();
@@ -99,9 +128,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     raw->_type = type;
     raw->_hooks = hooks;
     _components.push_back(std::move(component));
-    if (_initialised && _activeInHierarchy)
-        ActivateComponent(*raw);
-    return raw;
+    if (!_initialised || !_activeInHierarchy)
+        return raw;
+    const Scene::HookScope scope(*_scene);
+    const Ref<Component> alive(raw);
+    ActivateComponent(*raw);
+    return alive.Get();
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type)
@@ -125,47 +157,41 @@ Component* GameObject::GetComponent(std::string_view typeName) const
     return nullptr;
 }
 
-template <typename F> void GameObject::ForEachLiveComponent(F&& call)
-{
-    // A callback may destroy this object or change its components: stop, or re-read the list each time.
-    const Ref<GameObject> self(this);
-    for (std::size_t i = 0; i < _components.size(); ++i)
-    {
-        Component& c = *_components[i];
-        if (c._live)
-            call(c);
-        if (!self)
-            return;
-    }
-}
-
 void GameObject::SendContactBegin(const Contact& contact)
 {
-    ForEachLiveComponent([&](Component& c) { c.OnContactBegin(contact); });
+    const Scene::HookScope scope(*_scene);
+    VisitComponents(
+        [&](Component& c)
+        {
+            if (c._live)
+                c.OnContactBegin(contact);
+        });
 }
 
 void GameObject::SendTriggerEnter(Collider& other)
 {
-    ForEachLiveComponent([&](Component& c) { c.OnTriggerEnter(other); });
+    const Scene::HookScope scope(*_scene);
+    VisitComponents(
+        [&](Component& c)
+        {
+            if (c._live)
+                c.OnTriggerEnter(other);
+        });
 }
 
 template <typename Deliver> int GameObject::SendToComponents(std::string_view method, Deliver&& deliver)
 {
-    const Ref<GameObject> self(this);
+    const Scene::HookScope scope(*_scene);
     int delivered = 0;
-    for (std::size_t i = 0; i < _components.size(); ++i)
-    {
-        Component& c = *_components[i];
-        if (c._destroying || !c._type)
-            continue;
-        if (const MethodInfo* m = c._type->FindMethod(method))
+    VisitComponents(
+        [&](Component& c)
         {
-            if (deliver(*m, c._type->fromComponent(&c), c))
-                ++delivered;
-            if (!self)
-                break;
-        }
-    }
+            if (c._destroying || !c._type)
+                return;
+            if (const MethodInfo* m = c._type->FindMethod(method))
+                if (deliver(*m, c._type->fromComponent(&c), c))
+                    ++delivered;
+        });
     return delivered;
 }
 

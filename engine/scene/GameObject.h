@@ -42,7 +42,7 @@ public:
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
     Scene& scene() const { return *_scene; }
-    /// Marked for destruction at the end of this frame.
+    /// Marked for destruction (at the end of this frame, or its destruction is running).
     bool IsDestroying() const { return _destroying; }
 
     // Components.
@@ -52,11 +52,16 @@ public:
     template <typename T> T* GetComponent() const;
     template <typename T> void GetComponents(std::vector<T*>& out) const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
     /// The first component of a registered type name (or a type derived from it), or null.
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// Calls visit(component) once for each component present when the call began that is still there
+    /// when its turn comes. A visit may add, remove or destroy components, or destroy the object (the
+    /// remaining components are then skipped).
+    template <typename F> void VisitComponents(F&& visit);
 
     // Messages to every active, enabled component of the object.
     void SendContactBegin(const Contact& contact);
@@ -78,8 +83,18 @@ private:
     friend class Scene;
     friend class Component;
 
+    /// The place of one running VisitComponents; erasing a component moves it.
+    struct ComponentCursor
+    {
+        std::size_t index = 0;
+        std::size_t end = 0;
+        bool removedCurrent = false;
+        ComponentCursor* next = nullptr;
+    };
+    /// Erases the component at index (it must be destroyed already) and moves running visits.
+    void EraseComponent(std::size_t index);
+
     Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, std::uint32_t hooks);
-    template <typename F> void ForEachLiveComponent(F&& call);
     template <typename Deliver> int SendToComponents(std::string_view method, Deliver&& deliver);
     void UpdateActiveInHierarchy();
     void ActivateComponent(Component& component);
@@ -94,7 +109,10 @@ private:
     bool _activeInHierarchy = false;
     bool _initialised = false;
     bool _destroying = false;
+    /// Its destruction is running; a second destroy is a no-op and nothing else frees it.
+    bool _dying = false;
     bool _keepAcrossLoads = false;
+    ComponentCursor* _cursors = nullptr;
     std::size_t _sceneIndex = 0;
     std::string _sceneName;
     Transform _transform{*this};
@@ -114,8 +132,27 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
     static_assert(std::is_base_of_v<Component, T>, "components derive from Orvel::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component), FindTypeInfo(typeid(T)), HookMaskOf<T>());
-    return raw;
+    // Null when its own created or enabled hook destroyed it (or its object).
+    return Attach(std::move(component), FindTypeInfo(typeid(T)), HookMaskOf<T>()) ? raw : nullptr;
+}
+
+template <typename F> void GameObject::VisitComponents(F&& visit)
+{
+    const Ref<GameObject> self(this);
+    ComponentCursor cursor;
+    cursor.end = _components.size();
+    cursor.next = _cursors;
+    _cursors = &cursor;
+    while (cursor.index < cursor.end)
+    {
+        cursor.removedCurrent = false;
+        visit(*_components[cursor.index]);
+        if (!self)
+            return; // the object is gone, and with it the list that held the cursor
+        if (!cursor.removedCurrent)
+            ++cursor.index;
+    }
+    _cursors = cursor.next;
 }
 
 template <typename T> T* GameObject::GetComponent() const
@@ -147,7 +184,8 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
     return nullptr;
 }
 
-template <typename T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
 {
     if (!includeInactive && !_activeInHierarchy)
         return;

@@ -55,7 +55,10 @@ Object::~Object()
     registry.free.push_back(_id.index);
 }
 
-const std::string& Object::Name() const { return kNoName; }
+const std::string& Object::Name() const
+{
+    return kNoName;
+}
 
 Object* Object::Find(ObjectId id)
 {

@@ -34,7 +34,7 @@ void* Routine::promise_type::operator new(std::size_t size)
             list.pop_back();
             return p;
         }
-        return ::operator new(cls * kStep);
+        return ::operator new(cls* kStep);
     }
     return ::operator new(size);
 }

@@ -1,12 +1,24 @@
 #pragma once
-// The loaded world: every game object, the per-step lists of components, delayed calls, routines and
-// the objects waiting to be destroyed. Owns its objects; objects marked to be kept survive LoadFile.
-// Destroy() takes effect at the end of the frame (DestroyImmediate at once); handles to a destroyed
-// object read as none.
+// The loaded world: owns every game object (objects marked to be kept survive a Single load), the
+// per-step hook lists and the scheduler of delayed calls, routines and timed destroys.
+//
+// Where to look: Scene.cpp holds the object store and destruction, SceneActivation.cpp the hook
+// lists and the frame's phases, SceneLoading.cpp templates and scene files, SceneQueries.cpp the
+// finds; Scheduler.h the timetable, HookList.h one hook list, GameObject.cpp activation of components.
+//
+// Lifetime rules (safe to re-enter from any hook, routine, delayed call or event handler):
+// - Destroy() marks the object (and its descendants) and takes effect at the end of the frame;
+//   DestroyImmediate() at once. An object or component whose destruction is running is marked, and a
+//   second destroy of it is a no-op, so a hook may destroy its own object, its parent or anything else.
+// - Every hook is called through a handle check: once a hook destroyed its target, the engine reads
+//   nothing of it afterwards. Handles (Ref<T>) to a destroyed object read as none.
+// - A Single load requested while component code runs takes effect at the end of the frame.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Scheduler.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,36 +31,7 @@ namespace Orvel
 {
 class TemplateAsset;
 struct TemplateRef;
-
-/// A list of components visited by one per-step hook; removal during a visit leaves a gap that is
-/// compacted afterwards.
-class HookList
-{
-public:
-    void Add(Component& component, int list);
-    void Remove(Component& component, int list);
-    /// Calls visit(component) for every component present when the visit began.
-    template <typename F> void Visit(F&& visit)
-    {
-        const std::size_t n = _items.size();
-        ++_visiting;
-        for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = _items[i])
-                visit(*c);
-        --_visiting;
-        if (_visiting == 0 && _gaps > 0)
-            Compact();
-    }
-    std::size_t Size() const { return _items.size() - static_cast<std::size_t>(_gaps); }
-
-private:
-    void Compact();
-    std::vector<Component*> _items;
-    int _gaps = 0;
-    int _visiting = 0;
-    int _list = 0;
-    friend class Scene;
-};
+struct ObjectSpec;
 
 enum class LoadMode
 {
@@ -61,6 +44,55 @@ enum class LoadMode
 class Scene
 {
 public:
+    /// The scene's live objects in creation order, as GameObject* (destroyed ones are skipped).
+    class ObjectRange
+    {
+    public:
+        class Iterator
+        {
+        public:
+            using Inner = std::vector<std::unique_ptr<GameObject>>::const_iterator;
+            Iterator(Inner it, Inner end) : _it(it), _end(end) { Skip(); }
+            GameObject* operator*() const { return _it->get(); }
+            Iterator& operator++()
+            {
+                ++_it;
+                Skip();
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return _it == other._it; }
+
+        private:
+            void Skip()
+            {
+                while (_it != _end && !*_it)
+                    ++_it;
+            }
+            Inner _it;
+            Inner _end;
+        };
+        explicit ObjectRange(const std::vector<std::unique_ptr<GameObject>>& objects) : _objects(objects) {}
+        Iterator begin() const { return {_objects.begin(), _objects.end()}; }
+        Iterator end() const { return {_objects.end(), _objects.end()}; }
+
+    private:
+        const std::vector<std::unique_ptr<GameObject>>& _objects;
+    };
+
+    /// Marks a stretch in which the engine runs component code (hooks, routines, delayed calls); a
+    /// Single load requested inside one waits for the end of the frame.
+    class HookScope
+    {
+    public:
+        explicit HookScope(Scene& scene) : _scene(scene) { ++_scene._hookDepth; }
+        ~HookScope() { --_scene._hookDepth; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Scene& _scene;
+    };
+
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -69,7 +101,7 @@ public:
     /// The scene of the running engine (the most recently created one), or null.
     static Scene* Current();
 
-    // Objects.
+    // ---- Objects ------------------------------------------------------------------------------------
     /// Creates an active, empty object (under parent when given) and runs its hooks as components arrive.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     /// Destroys the object and its descendants at the end of the frame.
@@ -77,26 +109,28 @@ public:
     /// Destroys the object after delay seconds of scaled time.
     void Destroy(GameObject* object, float delay);
     void Destroy(Component* component);
+    /// Destroys at once (a no-op for what is already being destroyed).
     void DestroyImmediate(GameObject* object);
     void DestroyImmediate(Component* component);
     /// Keeps a root object (and its descendants) when another scene file is loaded in Single mode.
     void KeepAcrossLoads(GameObject* object);
 
-    // Templates and scene files.
+    // ---- Templates and scene files ------------------------------------------------------------------
     /// An instance of the template, active as the template says, at the given place; null (with an error
     /// line naming the file, the object path and the field) when the template cannot be instantiated.
     GameObject* Instantiate(const TemplateRef& templ, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
     GameObject* Instantiate(const TemplateRef& templ, Transform* parent = nullptr);
     /// Loads a scene file from the assets folder; false with one error line, and the scene unchanged,
-    /// when the file is missing or bad.
+    /// when the file is missing or bad. Inside component code a Single load (and any load after it)
+    /// is built at once but replaces the old objects at the end of the frame.
     bool LoadFile(const std::string& assetPath, LoadMode mode = LoadMode::Single);
     /// Loads scene JSON (fileName is used in error lines).
     bool LoadJson(const nlohmann::json& json, const std::string& fileName, LoadMode mode = LoadMode::Single);
     /// The name of the scene file loaded last (without folder and extension).
     const std::string& ActiveSceneName() const { return _activeSceneName; }
 
-    // Queries.
+    // ---- Queries ------------------------------------------------------------------------------------
     /// The first component of type T that is enabled on an active object, or null.
     template <typename T> T* FindFirstActive() const;
     template <typename T> void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
@@ -109,11 +143,11 @@ public:
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// Root objects in creation order.
     void Roots(std::vector<GameObject*>& out) const;
-    /// Every live object in creation order (destroyed ones are skipped).
-    const std::vector<GameObject*>& Objects() const { return _objects; }
+    /// Every live object in creation order.
+    ObjectRange Objects() const { return ObjectRange(_objects); }
     std::size_t ObjectCount() const { return _objects.size() - _objectGaps; }
 
-    // The frame, called by the engine in this order.
+    // ---- The frame, called by the engine in this order ----------------------------------------------
     void RunFirstActives();
     void RunPhysicsStep();
     void RunFrameStep();
@@ -121,17 +155,21 @@ public:
     void RunRoutines();
     void RunAfterUpdate();
     void RunGuiPass();
+    /// Timed and deferred destroys, then the scene loads that waited for the end of the frame.
     void FlushDestroys();
 
-    // Used by components.
+    // ---- Used by components -------------------------------------------------------------------------
     bool AddInvoke(Component& owner, std::string_view method, float delay, float rate);
     void CancelInvokes(Component& owner, std::string_view method, bool all);
     bool HasInvoke(const Component& owner, std::string_view method) const;
     std::uint64_t AddRoutine(Component& owner, Routine routine);
     void StopRoutines(Component& owner, std::uint64_t id, bool all);
+    /// Puts the component in the hook lists its type overrides.
     void Register(Component& component);
     void Unregister(Component& component);
     void QueueFirstActive(Component& component);
+    /// Whether component code is running now (a hook, routine or delayed call called by the engine).
+    bool InHook() const { return _hookDepth > 0; }
 
     /// Loader only: an object whose hooks wait until Activate (fields are set in between).
     GameObject* CreateStaged(std::string name);
@@ -139,52 +177,51 @@ public:
     void Activate(const std::vector<GameObject*>& created);
 
 private:
-    struct PendingInvoke
+    /// A load built but not yet applied (it waits for the end of the frame).
+    struct PendingLoad
     {
-        Ref<Component> target;
-        const struct MethodInfo* method = nullptr;
-        double due = 0.0;
-        float rate = 0.0f;
-        bool cancelled = false;
-    };
-    struct RunningRoutine
-    {
-        Ref<Component> owner;
-        Routine::Handle root;
-        std::uint64_t id = 0;
-    };
-    struct TimedDestroy
-    {
-        Ref<GameObject> object;
-        double due = 0.0;
+        LoadMode mode = LoadMode::Single;
+        std::string sceneName;
+        std::vector<Ref<GameObject>> roots;
+        std::vector<Ref<GameObject>> created;
     };
 
     friend class GameObject;
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
+    /// Runs the destroyed hooks of the object's components and forgets their scheduled work.
+    void DestroyComponentsOf(GameObject& object);
     void MarkDestroying(GameObject* object);
-    void AddObject(GameObject* object);
+    void AddObject(std::unique_ptr<GameObject> object);
     void CompactObjects();
-    static bool Resume(Routine::Handle& current);
+    bool BuildFromSpecs(const std::vector<const ObjectSpec*>& descs, const std::string& fileName,
+                        std::vector<GameObject*>& roots, std::vector<GameObject*>& created);
+    /// Destroys every initialised root object that is not kept and not among roots.
+    void ReplaceObjects(const std::vector<GameObject*>& roots);
+    void ApplyPendingLoads();
+    void ActivateRefs(const std::vector<Ref<GameObject>>& refs);
 
-    std::vector<GameObject*> _objects;
+    std::vector<std::unique_ptr<GameObject>> _objects;
     std::size_t _objectGaps = 0;
-    HookList _hooks[kHookListCount];
+    HookList _physicsStepHooks{kHookPhysicsStep, &ComponentHookSlots::physicsStep};
+    HookList _frameStepHooks{kHookFrameStep, &ComponentHookSlots::frameStep};
+    HookList _afterUpdateHooks{kHookAfterUpdate, &ComponentHookSlots::afterUpdate};
+    HookList _guiPassHooks{kHookGuiPass, &ComponentHookSlots::guiPass};
     std::vector<Ref<Component>> _firstActive;
     std::vector<Ref<Component>> _firstActiveWork;
-    std::vector<PendingInvoke> _invokes;
-    std::vector<RunningRoutine> _routines;
-    std::uint64_t _nextRoutineId = 1;
+    Scheduler _scheduler;
     std::vector<Ref<GameObject>> _pendingDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
-    std::vector<TimedDestroy> _timedDestroy;
+    std::vector<PendingLoad> _pendingLoads;
     std::string _activeSceneName;
+    int _hookDepth = 0;
+    bool _applyingLoads = false;
     bool _tearingDown = false;
 };
 
 template <typename T> T* Scene::FindFirstActive() const
 {
-    for (GameObject* object : _objects)
+    for (const auto& object : _objects)
     {
         if (!object || !object->ActiveInHierarchy() || object->IsDestroying())
             continue;
@@ -198,7 +235,7 @@ template <typename T> T* Scene::FindFirstActive() const
 
 template <typename T> void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const
 {
-    for (GameObject* object : _objects)
+    for (const auto& object : _objects)
     {
         if (!object || object->IsDestroying() || (!includeInactive && !object->ActiveInHierarchy()))
             continue;

@@ -78,8 +78,14 @@ void Transform::SetLocalScale(const glm::vec3& scale)
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEulerDegrees(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const
+{
+    return ToEulerDegrees(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
+{
+    SetLocalRotation(FromEulerDegrees(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const
 {
@@ -135,8 +141,14 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     MarkDirty();
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEulerDegrees(degrees)); }
+glm::vec3 Transform::EulerAngles() const
+{
+    return ToEulerDegrees(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees)
+{
+    SetRotation(FromEulerDegrees(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
 {
@@ -189,7 +201,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorld)
     {
         const glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1.0f);
         _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
-        _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation) : worldRotation;
+        _localRotation =
+            _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation) : worldRotation;
         for (int i = 0; i < 3; ++i)
             _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
     }

@@ -68,7 +68,10 @@ public:
     bool SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& Children() const { return _children; }
     std::size_t ChildCount() const { return _children.size(); }
-    Transform* Child(std::size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    Transform* Child(std::size_t index) const
+    {
+        return index < _children.size() ? _children[index] : nullptr;
+    }
     /// The first direct child with this name, or null.
     Transform* FindChild(const std::string& name) const;
     Transform* Root();

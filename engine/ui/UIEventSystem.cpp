@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/InputPointerSource.h"
 #include "engine/ui/UIPoint.h"
 #include "engine/ui/UIPointerHandler.h"
@@ -140,17 +141,18 @@ void UIEventSystem::Send(GameObject* target, std::uint32_t eventBit, PointerEven
 {
     if (!target)
         return;
-    const Ref<GameObject> alive(target);
     data.selectedObject = UISelection::Current();
-    const auto& components = target->Components();
-    for (std::size_t i = 0; alive && i < components.size(); ++i)
-    {
-        Component* c = components[i].get();
-        if (!c->IsActiveAndEnabled())
-            continue;
-        if (auto* h = dynamic_cast<UIPointerHandler*>(c); h && (h->PointerEvents() & eventBit))
-            Call(*h, eventBit, data);
-    }
+    // Handlers may destroy components (their own included) or the object: each one present is called
+    // at most once, and none after the object is gone.
+    const Scene::HookScope scope(target->scene());
+    target->VisitComponents(
+        [&](Component& c)
+        {
+            if (!c.IsActiveAndEnabled())
+                return;
+            if (auto* h = dynamic_cast<UIPointerHandler*>(&c); h && (h->PointerEvents() & eventBit))
+                Call(*h, eventBit, data);
+        });
 }
 
 void UIEventSystem::Process()
@@ -200,8 +202,11 @@ void UIEventSystem::UpdateHover(GameObject* over)
     if (enter == previous)
         return;
     _data.pointerEnter = enter;
+    // The exit handler may destroy the object about to be entered: it is reached through a handle.
+    const Ref<GameObject> entered(enter);
     Send(previous, kPointerExit, _data);
-    Send(enter, kPointerEnter, _data);
+    if (GameObject* stillThere = entered.Get(); stillThere && _data.pointerEnter == stillThere)
+        Send(stillThere, kPointerEnter, _data);
 }
 
 void UIEventSystem::Press(GameObject* over)

@@ -71,9 +71,9 @@ TEST(AutoEventTest, RemovingHandlersWhileRaisingIsSafe)
     event.OnEvent(1, "a");
     event.OnEvent(2, "b");
 
-    // The running firing keeps the persistent handlers it started with; the one-shot list is taken after
-    // they ran, so the removed one-shot handler never runs.
-    EXPECT_EQ(calls, (std::vector<std::string>{"self1a", "later1a", "last1a", "last2b"}));
+    // A handler removed mid-firing is not called later in that firing (its subscriber may be gone); the
+    // one-shot list is taken after the persistent handlers ran, so the removed one-shot handler never runs.
+    EXPECT_EQ(calls, (std::vector<std::string>{"self1a", "last1a", "last2b"}));
     EXPECT_FALSE(event._pOnEvent().Remove(self));
     EXPECT_EQ(event._pOnEvent().Count(), 1u);
 }

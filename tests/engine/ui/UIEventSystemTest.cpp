@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIClipRect.h"
 #include "engine/ui/UIEventTrigger.h"
+#include "engine/ui/UIPointerHandler.h"
 #include "tests/engine/ui/UIFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -423,4 +424,47 @@ TEST_F(ScrollTest, ATapOnARowInsideTheViewStillClicksAndTheViewClipsItsContent)
     EXPECT_EQ(clicks, 1);
 }
 
+} // namespace
+
+namespace
+{
+/// Counts its enters and, when told, destroys another object from its exit handler.
+class HoverProbe : public Orvel::Behaviour, public Orvel::UIPointerHandler
+{
+public:
+    std::uint32_t PointerEvents() const override { return Orvel::kPointerEnter | Orvel::kPointerExit; }
+    void OnPointerEnter(Orvel::PointerEventData&) override { ++enters; }
+    void OnPointerExit(Orvel::PointerEventData&) override
+    {
+        ++exits;
+        if (Orvel::GameObject* victim = destroyOnExit.Get())
+            scene().DestroyImmediate(victim);
+    }
+    int enters = 0;
+    int exits = 0;
+    Orvel::Ref<Orvel::GameObject> destroyOnExit;
+};
+
+class HoverTest : public KfTest::UIFixture
+{
+};
+
+TEST_F(HoverTest, AnExitHandlerThatDestroysTheObjectBeingEnteredEndsTheHover)
+{
+    auto* left = Make<Image>("Left", nullptr, {-200, 0}, {200, 200})->gameObject().AddComponent<HoverProbe>();
+    auto* right =
+        Make<Image>("Right", nullptr, {200, 0}, {200, 200})->gameObject().AddComponent<HoverProbe>();
+    left->destroyOnExit = &right->gameObject();
+    const Orvel::Ref<HoverProbe> rightRef(right);
+    _pointer->Move(ToScreen({-200, 0}));
+    Step();
+    EXPECT_EQ(left->enters, 1);
+    _pointer->Move(ToScreen({200, 0}));
+    Step();
+    EXPECT_EQ(left->exits, 1);
+    EXPECT_FALSE(rightRef) << "destroyed by the exit handler, and never entered";
+    _pointer->Move(ToScreen({-200, 0}));
+    Step();
+    EXPECT_EQ(left->enters, 2);
+}
 } // namespace
