@@ -32,7 +32,7 @@ Pool* PoolFor(const TemplateRef& templ)
     Scene* scene = Scene::Current();
     if (!templ || !scene)
     {
-        LogError(std::string(LOG_TAG) + (templ ? "no scene is loaded" : "no template given"));
+        LogError(std::string(TemplatePool::LOG_TAG) + (templ ? "no scene is loaded" : "no template given"));
         return nullptr;
     }
     Pool& pool = Pools()[templ.asset.get()];

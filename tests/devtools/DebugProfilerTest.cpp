@@ -216,6 +216,7 @@ TEST(ProfilerTraceWriterTest, WritesCompleteEventsInMicrosecondsAndCountsDrops)
 
 TEST(RealTimeClockTest, KeepsPaceWithTheMonotonicClock)
 {
+    KorvaEngine::RealTimeClock::Now(); // the first call measures the counter's rate
     const auto steady0 = std::chrono::steady_clock::now();
     const double real0 = KorvaEngine::RealTimeClock::Now();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
