@@ -37,6 +37,7 @@ const char* CommandLine::Usage()
            "  --at-frame N        the frame for --screenshot\n"
            "  --window WxH        window size in pixels (default 540x960)\n"
            "  --profile-trace FILE  write each frame's timing as a JSON trace-event file at exit\n"
+           "  --open-debug-menu   open the debug menu at start (builds with the debug menu)\n"
            "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
@@ -63,6 +64,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             c.autoplay = true;
         else if (arg == "--fixed-dt")
             c.fixedDt = true;
+        else if (arg == "--open-debug-menu")
+            c.openDebugMenu = true;
         else if (arg == "--frames" || arg == "--at-frame" || arg == "--seed")
         {
             const char* v = value(arg.c_str());

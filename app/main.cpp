@@ -21,6 +21,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/window/Window.h"
+#include "devtools/debugmenu/KorvaDebugMenuManager.h"
 #include "devtools/profiler/DebugProfiler.h"
 #include "devtools/profiler/ProfilerTraceWriter.h"
 #include "net/downloads/DownloadToCache.h"
@@ -143,6 +144,18 @@ int main(int argc, char** argv)
     // by vsync or a 60 Hz cap.
     const float fixedFrame = 1.0f / 60.0f;
     const bool realClock = window && !cmd.fixedDt;
+#ifdef KF_DEBUG_MENU
+    // Development builds carry the debug menu (hold F12, or three touches, for three seconds).
+    if (auto* debugMenu = KorvaEngine::KorvaDebugMenuManager::_pInstance())
+    {
+        engine.scene().KeepAcrossLoads(&debugMenu->gameObject());
+        if (cmd.openDebugMenu)
+            debugMenu->OnShow();
+    }
+#else
+    if (cmd.openDebugMenu)
+        Orvel::LogWarning("kingfall: this build has no debug menu (configure with -DKF_DEBUG_MENU=ON)");
+#endif
     // With --profile-trace, every frame's step is timed and the runs are written out at exit.
     std::unique_ptr<KorvaEngine::ProfilerTraceWriter> traceWriter;
     std::unique_ptr<KorvaEngine::DebugProfiler> traceProfiler;

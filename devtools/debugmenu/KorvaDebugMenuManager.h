@@ -5,6 +5,7 @@
 // with the immediate-mode GUI. Root menus registered by other code appear on the main menu.
 
 #include "devtools/debugmenu/KorvaDebugMenu.h"
+#include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
 
 #include "core/extensions/Rect.h"
 #include "startup/KorvaMonoSingleton.h"
@@ -16,7 +17,6 @@
 
 namespace KorvaEngine
 {
-class KorvaDebugMenu_MainMenu;
 
 class KorvaDebugMenuManager : public KorvaMonoSingleton<KorvaDebugMenuManager>
 {
