@@ -37,6 +37,8 @@ const char* CommandLine::Usage()
            "  --at-frame N        the frame for --screenshot\n"
            "  --frame-times FILE  write each frame's CPU time to FILE and print its percentiles\n"
            "  --window WxH        window size in pixels (default 540x960)\n"
+           "  --profile-trace FILE  write each frame's timing as a JSON trace-event file at exit\n"
+           "  --open-debug-menu   open the debug menu at start (builds with the debug menu)\n"
            "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
@@ -63,6 +65,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             c.autoplay = true;
         else if (arg == "--fixed-dt")
             c.fixedDt = true;
+        else if (arg == "--open-debug-menu")
+            c.openDebugMenu = true;
         else if (arg == "--frames" || arg == "--at-frame" || arg == "--seed")
         {
             const char* v = value(arg.c_str());
@@ -95,17 +99,18 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             }
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
-                 arg == "--frame-times" || arg == "--download")
+                 arg == "--frame-times" || arg == "--download" || arg == "--profile-trace")
         {
             const char* v = value(arg.c_str());
             if (!v)
                 return std::nullopt;
-            (arg == "--data-dir"      ? c.dataDir
-             : arg == "--assets"      ? c.assetsDir
-             : arg == "--scene"       ? c.scene
-             : arg == "--frame-times" ? c.frameTimes
-             : arg == "--download"    ? c.download
-                                      : c.screenshot) = v;
+            (arg == "--data-dir"        ? c.dataDir
+             : arg == "--assets"        ? c.assetsDir
+             : arg == "--scene"         ? c.scene
+             : arg == "--frame-times"   ? c.frameTimes
+             : arg == "--download"      ? c.download
+             : arg == "--profile-trace" ? c.profileTrace
+                                        : c.screenshot) = v;
         }
         else if (arg == "--window")
         {

@@ -11,6 +11,7 @@ struct CommandLine
     bool headless = false;
     bool autoplay = false;
     bool fixedDt = false;
+    bool openDebugMenu = false;
     int frames = -1;         // -1: no frame limit
     double seconds = -1.0;   // -1: no time limit
     std::uint64_t seed = 1;
@@ -19,6 +20,8 @@ struct CommandLine
     std::string scene = "scenes/boot.json";
     std::string screenshot;
     std::string frameTimes; // a file for each frame's CPU time; empty: none
+    /// Where to write the frames' timing as a trace file at exit (empty: no trace).
+    std::string profileTrace;
     /// Fetch this URL into the download cache and exit (a developer command).
     std::string download;
     int atFrame = -1;

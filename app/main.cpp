@@ -17,6 +17,9 @@
 #include "engine/runtime/GameSystems.h"
 #include "engine/time/Time.h"
 #include "engine/window/Window.h"
+#include "devtools/debugmenu/KorvaDebugMenuManager.h"
+#include "devtools/profiler/DebugProfiler.h"
+#include "devtools/profiler/ProfilerTraceWriter.h"
 #include "net/downloads/DownloadToCache.h"
 #include "startup/SceneLoader.h"
 
@@ -128,6 +131,27 @@ int main(int argc, char** argv)
     // by vsync or a 60 Hz cap.
     const float fixedFrame = 1.0f / 60.0f;
     const bool realClock = window && !cmd.fixedDt;
+#ifdef KF_DEBUG_MENU
+    // Development builds carry the debug menu (hold F12, or three touches, for three seconds).
+    if (auto* debugMenu = KorvaEngine::KorvaDebugMenuManager::_pInstance())
+    {
+        engine.scene().KeepAcrossLoads(&debugMenu->gameObject());
+        if (cmd.openDebugMenu)
+            debugMenu->OnShow();
+    }
+#else
+    if (cmd.openDebugMenu)
+        Orvel::LogWarning("kingfall: this build has no debug menu (configure with -DKF_DEBUG_MENU=ON)");
+#endif
+    // With --profile-trace, every frame's step is timed and the runs are written out at exit.
+    std::unique_ptr<KorvaEngine::ProfilerTraceWriter> traceWriter;
+    std::unique_ptr<KorvaEngine::DebugProfiler> traceProfiler;
+    if (!cmd.profileTrace.empty())
+    {
+        traceWriter = std::make_unique<KorvaEngine::ProfilerTraceWriter>();
+        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(8);
+        traceProfiler->SetTraceWriter(traceWriter.get());
+    }
     int frame = 0;
     const int expectedFrames = cmd.frames >= 0      ? cmd.frames
                                : cmd.seconds >= 0.0 ? static_cast<int>(cmd.seconds * 60.0) + 1
@@ -149,7 +173,17 @@ int main(int argc, char** argv)
         const std::size_t statesBefore = summary.states.size();
         if (frameTimes)
             frameTimes->BeginFrame();
+        if (traceProfiler)
+        {
+            traceProfiler->Reset();
+            traceProfiler->BeginSection("Engine.Step");
+        }
         engine.Step(realClock ? dt : fixedFrame);
+        if (traceProfiler)
+        {
+            traceProfiler->EndSection();
+            traceProfiler->FinalizeFrame();
+        }
         if (frameTimes)
             frameTimes->EndFrame();
         ++frame;
@@ -160,13 +194,24 @@ int main(int argc, char** argv)
             break;
     }
     Orvel::Prefs::Save();
+    const bool traceWritten = !traceWriter || traceWriter->WriteFile(cmd.profileTrace);
     summary.Print(stdout);
-    if (frameTimes)
-    {
-        frameTimes->PrintSummary(stdout);
-        if (!frameTimes->Write(cmd.frameTimes))
-            return 2;
-    }
+        const std::size_t statesBefore = summary.states.size();
+        if (frameTimes)
+            frameTimes->BeginFrame();
+        if (traceProfiler)
+        {
+            traceProfiler->Reset();
+            traceProfiler->BeginSection("Engine.Step");
+        }
+        engine.Step(realClock ? dt : fixedFrame);
+        if (traceProfiler)
+        {
+            traceProfiler->EndSection();
+            traceProfiler->FinalizeFrame();
+        }
+        if (frameTimes)
+            frameTimes->EndFrame();
     // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
     return engine.ExitCode();
 }

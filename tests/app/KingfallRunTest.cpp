@@ -130,7 +130,30 @@ TEST_F(KingfallRunTest, HelpListsTheFlags)
     const RunResult run = RunKingfall("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed",
-                             "--data-dir", "--screenshot", "--at-frame", "--window"})
+                             "--data-dir", "--screenshot", "--at-frame", "--window", "--profile-trace"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(KingfallRunTest, ProfileTraceWritesOneStepEventPerFrame)
+{
+    const std::string trace = (_dataDir / "trace.json").string();
+    const RunResult run =
+        RunKingfall("--headless --frames 5 --data-dir " + _dataDir.string() + " --profile-trace " + trace);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t steps = 0;
+    for (std::size_t pos = text.find("\"Engine.Step\""); pos != std::string::npos;
+         pos = text.find("\"Engine.Step\"", pos + 1))
+        ++steps;
+    EXPECT_EQ(steps, 5u) << text.substr(0, 300);
+    EXPECT_NE(text.find("\"traceEvents\""), std::string::npos);
+
+    // The trace's folder would sit where a file is.
+    const RunResult unwritable = RunKingfall("--headless --frames 2 --data-dir " + _dataDir.string() +
+                                             " --profile-trace " + trace + "/t.json");
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.output.find("Cannot write the trace file"), std::string::npos) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("kingfall: frames=2"), std::string::npos);
 }
 } // namespace

@@ -1,0 +1,55 @@
+#include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
+
+#include "devtools/debugmenu/KorvaDebugMenuManager.h"
+
+#include <imgui.h>
+
+namespace KorvaEngine
+{
+
+void KorvaDebugMenu_TwoInfoColumns::AddInfoTextFunction(DTextFunction left, DTextFunction right,
+                                                        bool addTextRefreshButton)
+{
+    _secondColoumTextFunction = std::move(right);
+    KorvaDebugMenu::AddInfoTextFunction(std::move(left), addTextRefreshButton);
+}
+
+void KorvaDebugMenu_TwoInfoColumns::OnPreShow()
+{
+    if (const KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance())
+    {
+        _leftSide = manager->_pInfoTextDisplayArea();
+        _leftSide.width *= 0.5f;
+        _rightSide = _leftSide;
+        _rightSide.x += _leftSide.width;
+    }
+}
+
+void KorvaDebugMenu_TwoInfoColumns::RefreshText()
+{
+    if (_secondColoumTextFunction)
+    {
+        _secondColumnDebugInfo = _secondColoumTextFunction();
+        _hasDefinedSecondColoumn = true;
+    }
+    KorvaDebugMenu::RefreshText();
+}
+
+void KorvaDebugMenu_TwoInfoColumns::DrawInfoText()
+{
+    if (!_pHasTextDefined())
+        return;
+    auto column = [](const char* id, const Rect& side, const std::string& text)
+    {
+        ImGui::SetCursorPos(ImVec2(side.x, side.y));
+        if (ImGui::BeginChild(id, ImVec2(side.width, side.height), false,
+                              ImGuiWindowFlags_HorizontalScrollbar))
+            ImGui::TextUnformatted(text.c_str());
+        ImGui::EndChild();
+    };
+    column("##DebugMenuLeft", _leftSide, _pDebugText());
+    if (_hasDefinedSecondColoumn)
+        column("##DebugMenuRight", _rightSide, _secondColumnDebugInfo);
+}
+
+} // namespace KorvaEngine

@@ -1,0 +1,73 @@
+#include "engine/assets/AssetRegistry.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace Orvel
+{
+namespace
+{
+struct AssetRegistryState
+{
+    std::mutex mutex;
+    std::vector<std::pair<AssetRegistry::Id, AssetRecord>> records;
+    AssetRegistry::Id nextId = 1;
+};
+
+AssetRegistryState& Registry()
+{
+    static AssetRegistryState state;
+    return state;
+}
+} // namespace
+
+AssetRegistry::Id AssetRegistry::Register(AssetRecord record)
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    const Id id = state.nextId++;
+    state.records.emplace_back(id, std::move(record));
+    return id;
+}
+
+bool AssetRegistry::Unregister(Id id)
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    const auto it = std::find_if(state.records.begin(), state.records.end(),
+                                 [id](const auto& entry) { return entry.first == id; });
+    if (it == state.records.end())
+        return false;
+    state.records.erase(it);
+    return true;
+}
+
+std::vector<AssetRecord> AssetRegistry::Loaded(AssetKind kind)
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    std::vector<AssetRecord> out;
+    for (const auto& [id, record] : state.records)
+    {
+        if (record.kind == kind)
+            out.push_back(record);
+    }
+    return out;
+}
+
+std::size_t AssetRegistry::Count()
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    return state.records.size();
+}
+
+void AssetRegistry::Clear()
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    state.records.clear();
+}
+
+} // namespace Orvel

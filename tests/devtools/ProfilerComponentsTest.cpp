@@ -1,0 +1,61 @@
+#include "devtools/profiler/DebugFPSDisplay.h"
+#include "devtools/profiler/MainProfiler.h"
+
+#include "engine/gui/GuiSystem.h"
+#include "engine/window/Screen.h"
+
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ProfilerComponentsTest : public KfTest::EngineFixture
+{
+protected:
+    ProfilerComponentsTest() { engine().AddSystem(std::make_unique<Orvel::GuiSystem>()); }
+};
+} // namespace
+
+TEST_F(ProfilerComponentsTest, MainProfilerStartsDisabledAndDrawsEachFrameOnceEnabled)
+{
+    KorvaEngine::MainProfiler* profiler = KorvaEngine::MainProfiler::_pInstance();
+    ASSERT_NE(profiler, nullptr);
+    EXPECT_EQ(KorvaEngine::MainProfiler::_pInstance(), profiler);
+    EXPECT_FALSE(profiler->_pIsEnabled());
+    EXPECT_EQ(profiler->gameObject().Name(), "KorvaEngine.MainProfiler");
+    EXPECT_EQ(profiler->Dump(), ""); // never created while disabled
+
+    profiler->_pIsEnabled(true);
+    Step(); // first frame: the tree is reset and "root" opened
+    profiler->BeginSection("work");
+    profiler->Increment("items");
+    profiler->EndSection();
+    Step(); // the GUI pass closes, draws and resets the frame
+    const std::string& drawn = profiler->_pProfiler()->_pOutputString();
+    EXPECT_NE(drawn.find("\n  work:"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\n    items:1\n"), std::string::npos) << drawn;
+    EXPECT_EQ(profiler->_pOutputRectScreen().width, static_cast<float>(Orvel::Screen::Width()));
+
+    // Disabled again: calls are ignored and nothing is measured.
+    profiler->_pIsEnabled(false);
+    profiler->BeginSection("ignored");
+    EXPECT_EQ(profiler->_pProfiler()->_pCurrSection()->_pLabel(), "root");
+    scene().DestroyImmediate(&profiler->gameObject());
+    // A new, disabled instance is made (the old pointer is not handed out again).
+    KorvaEngine::MainProfiler* again = KorvaEngine::MainProfiler::_pInstance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->_pIsEnabled());
+    EXPECT_EQ(again->Dump(), "");
+}
+
+TEST_F(ProfilerComponentsTest, FpsDisplayFormatsTheRateAndPlacesItAtItsAnchor)
+{
+    auto* display = scene().CreateObject("fps")->AddComponent<KorvaEngine::DebugFPSDisplay>();
+    Step(3);
+    EXPECT_EQ(display->_pCurrentFpsString(), "0");
+    display->_pDecimalPlaces(2);
+    EXPECT_EQ(display->_pCurrentFpsString(), "0.00");
+    // Upper centre by default, y measured downward.
+    EXPECT_EQ(display->TextPosition(540.0f, 960.0f), glm::vec2(270.0f, 0.0f));
+}
