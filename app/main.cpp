@@ -196,22 +196,14 @@ int main(int argc, char** argv)
     Orvel::Prefs::Save();
     const bool traceWritten = !traceWriter || traceWriter->WriteFile(cmd.profileTrace);
     summary.Print(stdout);
-        const std::size_t statesBefore = summary.states.size();
-        if (frameTimes)
-            frameTimes->BeginFrame();
-        if (traceProfiler)
-        {
-            traceProfiler->Reset();
-            traceProfiler->BeginSection("Engine.Step");
-        }
-        engine.Step(realClock ? dt : fixedFrame);
-        if (traceProfiler)
-        {
-            traceProfiler->EndSection();
-            traceProfiler->FinalizeFrame();
-        }
-        if (frameTimes)
-            frameTimes->EndFrame();
+    if (frameTimes)
+    {
+        frameTimes->PrintSummary(stdout);
+        if (!frameTimes->Write(cmd.frameTimes))
+            return 2;
+    }
+    if (!traceWritten)
+        return 1;
     // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
     return engine.ExitCode();
 }
