@@ -12,8 +12,8 @@ struct CommandLine
     bool autoplay = false;
     bool fixedDt = false;
     bool openDebugMenu = false;
-    int frames = -1;         // -1: no frame limit
-    double seconds = -1.0;   // -1: no time limit
+    int frames = -1;       // -1: no frame limit
+    double seconds = -1.0; // -1: no time limit
     std::uint64_t seed = 1;
     std::string dataDir;
     std::string assetsDir;

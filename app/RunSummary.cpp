@@ -26,7 +26,10 @@ RunSummary::~RunSummary()
         game->_gameStateChangedEvent.Remove(_subscription);
 }
 
-void RunSummary::Attach(Orvel::Engine& engine) { _engine = &engine; }
+void RunSummary::Attach(Orvel::Engine& engine)
+{
+    _engine = &engine;
+}
 
 void RunSummary::Collect()
 {
@@ -46,26 +49,28 @@ void RunSummary::Collect()
             old->_gameStateChangedEvent.Remove(_subscription);
         _subscribed = game;
         _current = static_cast<int>(game->_pGameState());
-        _subscription = game->_gameStateChangedEvent.Add([this](GD::eGameState previous, GD::eGameState now) {
-            // A handler that writes a state inside the event raises the nested change before later handlers
-            // see the outer one: keep changes until they join the chain of states entered.
-            _pending.emplace_back(static_cast<int>(previous), static_cast<int>(now));
-            for (bool joined = true; joined;)
+        _subscription = game->_gameStateChangedEvent.Add(
+            [this](GD::eGameState previous, GD::eGameState now)
             {
-                joined = false;
-                for (auto it = _pending.begin(); it != _pending.end(); ++it)
-                    if (it->first == _current)
-                    {
-                        _current = it->second;
-                        states.push_back(StateName(static_cast<GD::eGameState>(_current)));
-                        if (_current == static_cast<int>(GD::eGameState::ZONE_COMPLETE))
-                            ++zonesCompleted;
-                        _pending.erase(it);
-                        joined = true;
-                        break;
-                    }
-            }
-        });
+                // A handler that writes a state inside the event raises the nested change before later
+                // handlers see the outer one: keep changes until they join the chain of states entered.
+                _pending.emplace_back(static_cast<int>(previous), static_cast<int>(now));
+                for (bool joined = true; joined;)
+                {
+                    joined = false;
+                    for (auto it = _pending.begin(); it != _pending.end(); ++it)
+                        if (it->first == _current)
+                        {
+                            _current = it->second;
+                            states.push_back(StateName(static_cast<GD::eGameState>(_current)));
+                            if (_current == static_cast<int>(GD::eGameState::ZONE_COMPLETE))
+                                ++zonesCompleted;
+                            _pending.erase(it);
+                            joined = true;
+                            break;
+                        }
+                }
+            });
     }
 }
 
@@ -74,7 +79,7 @@ void RunSummary::Print(std::FILE* out) const
     std::string joined;
     for (const auto& s : states)
         joined += (joined.empty() ? "" : ",") + s;
-    std::fprintf(out, "kingfall: frames=%d score=%d best=%d level=%d zones_completed=%d states=%s\n", frames, score,
-                 best, level, zonesCompleted, joined.c_str());
+    std::fprintf(out, "kingfall: frames=%d score=%d best=%d level=%d zones_completed=%d states=%s\n", frames,
+                 score, best, level, zonesCompleted, joined.c_str());
     std::fflush(out);
 }

@@ -145,8 +145,10 @@ void BM_SmoothedTransformFrame(benchmark::State& state)
         smoothed->SetTarget(&target->transform());
         const KorvaEngine::SmoothedTransform::SmoothingSpec smoothing{
             KorvaEngine::SmoothedTransform::ESmoothingType::LAMBDA, 0.2f};
-        smoothed->_smoothingSpecPosX = smoothed->_smoothingSpecPosY = smoothed->_smoothingSpecPosZ = smoothing;
-        smoothed->_smoothingSpecRotX = smoothed->_smoothingSpecRotY = smoothed->_smoothingSpecRotZ = smoothing;
+        smoothed->_smoothingSpecPosX = smoothed->_smoothingSpecPosY = smoothed->_smoothingSpecPosZ =
+            smoothing;
+        smoothed->_smoothingSpecRotX = smoothed->_smoothingSpecRotY = smoothed->_smoothingSpecRotZ =
+            smoothing;
     }
     engine.Step(1.0f / 60.0f);
     float x = 0.0f;

@@ -51,7 +51,8 @@ ORVEL_REGISTER_TYPE(FuzzTarget, Orvel::Behaviour)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
+    static const bool quiet = []
+    {
         Orvel::LogSettings::SetEchoToStderr(false);
         return true;
     }();

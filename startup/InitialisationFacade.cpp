@@ -180,11 +180,12 @@ void InitialisationFacade::ReorderByNumberPrefix()
 
 void InitialisationFacade::OnAllJobsFinished()
 {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _wallStart).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _wallStart).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.1f", ms);
-    Orvel::Log(std::string(LOG_TAG) + "Start-up finished: " + std::to_string(_objects.size()) + " objects in " +
-               took + " ms (" + std::to_string(Orvel::Time::frameCount()) + " frames)");
+    Orvel::Log(std::string(LOG_TAG) + "Start-up finished: " + std::to_string(_objects.size()) +
+               " objects in " + took + " ms (" + std::to_string(Orvel::Time::frameCount()) + " frames)");
     _onFinished.Raise();
     _onFinished.Clear();
 }

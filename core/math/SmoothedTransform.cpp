@@ -119,8 +119,8 @@ bool Orvel::FieldCodec<KorvaEngine::SmoothedTransform::SmoothingSpec>::Decode(
     }
     KorvaEngine::SmoothedTransform::SmoothingSpec smoothing = out;
     if (const auto type = v.find("_type"); type != v.end())
-        if (!FieldCodec<KorvaEngine::SmoothedTransform::ESmoothingType>::Decode(*type, smoothing._type, context,
-                                                                                err))
+        if (!FieldCodec<KorvaEngine::SmoothedTransform::ESmoothingType>::Decode(*type, smoothing._type,
+                                                                                context, err))
         {
             err = "_type: " + err;
             return false;

@@ -17,8 +17,14 @@ std::string g_root = "assets";
 #endif
 } // namespace
 
-const std::string& AssetPaths::Root() { return g_root; }
-void AssetPaths::SetRoot(std::string folder) { g_root = std::move(folder); }
+const std::string& AssetPaths::Root()
+{
+    return g_root;
+}
+void AssetPaths::SetRoot(std::string folder)
+{
+    g_root = std::move(folder);
+}
 
 std::optional<std::string> AssetPaths::Resolve(const std::string& assetPath)
 {

@@ -21,8 +21,8 @@ private:
     std::string _name;
 };
 
-bool CompileComponent(const nlohmann::json& json, const std::string& path, ComponentSpec& out, std::string& err,
-                      bool requireCreatable)
+bool CompileComponent(const nlohmann::json& json, const std::string& path, ComponentSpec& out,
+                      std::string& err, bool requireCreatable)
 {
     if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
     {
@@ -50,7 +50,8 @@ bool CompileComponent(const nlohmann::json& json, const std::string& path, Compo
         {
             if (!it.value().is_boolean())
             {
-                err = "object '" + path + "': component '" + typeName + "' field 'enabled': expected true or false";
+                err = "object '" + path + "': component '" + typeName +
+                      "' field 'enabled': expected true or false";
                 return false;
             }
             out.enabled = it.value().get<bool>();
@@ -68,8 +69,8 @@ bool CompileComponent(const nlohmann::json& json, const std::string& path, Compo
     return true;
 }
 
-template <typename T> bool ReadValue(const nlohmann::json& json, const char* key, const std::string& path, T& out,
-                                     std::string& err)
+template <typename T>
+bool ReadValue(const nlohmann::json& json, const char* key, const std::string& path, T& out, std::string& err)
 {
     NoContext none;
     std::string why;
@@ -82,8 +83,8 @@ template <typename T> bool ReadValue(const nlohmann::json& json, const char* key
 }
 } // namespace
 
-bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath, ObjectSpec& out, std::string& err,
-                       int depth)
+bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath, ObjectSpec& out,
+                       std::string& err, int depth)
 {
     if (depth > kMaxDepth)
     {
@@ -92,12 +93,15 @@ bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath
     }
     if (!json.is_object())
     {
-        err = "object under '" + (parentPath.empty() ? std::string("/") : parentPath) + "': expected a JSON object";
+        err = "object under '" + (parentPath.empty() ? std::string("/") : parentPath) +
+              "': expected a JSON object";
         return false;
     }
-    static const std::set<std::string> kKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                                "scale", "components", "children", "template", "overrides"};
-    std::string name = json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : "Object";
+    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",    "active",
+                                                "position", "rotation", "scale",    "components",
+                                                "children", "template", "overrides"};
+    std::string name =
+        json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : "Object";
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = json.begin(); it != json.end(); ++it)
         if (!kKeys.count(it.key()))
@@ -231,7 +235,8 @@ bool CompileObjectSpec(const nlohmann::json& json, const std::string& parentPath
                 found = found || c.type->IsA(*desc.type);
             if (!found)
             {
-                err = "object '" + path + "' overrides '" + it.key() + "': the template has no such component";
+                err =
+                    "object '" + path + "' overrides '" + it.key() + "': the template has no such component";
                 return false;
             }
             out.overrides.push_back(std::move(desc));

@@ -4,10 +4,10 @@
 // are kept as JSON and decoded on instantiation, when object paths can be resolved.
 
 #include <glm/glm.hpp>
-#include <memory>
-#include <optional>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 

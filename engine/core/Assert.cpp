@@ -15,7 +15,10 @@ AssertHandler& Handler()
 }
 } // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
+void SetAssertHandler(AssertHandler handler)
+{
+    Handler() = std::move(handler);
+}
 
 void ReportAssert(std::string_view expression, std::string_view message, std::string_view file, int line)
 {

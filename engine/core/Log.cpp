@@ -32,9 +32,18 @@ Event<LogType, std::string_view>& LogSettings::OnMessage()
     return event;
 }
 
-void LogSettings::SetEchoToStderr(bool echo) { s_echo = echo; }
-bool LogSettings::EchoToStderr() { return s_echo; }
-void LogSettings::SetMinimumEchoLevel(LogType level) { s_minimumEcho = static_cast<int>(level); }
+void LogSettings::SetEchoToStderr(bool echo)
+{
+    s_echo = echo;
+}
+bool LogSettings::EchoToStderr()
+{
+    return s_echo;
+}
+void LogSettings::SetMinimumEchoLevel(LogType level)
+{
+    s_minimumEcho = static_cast<int>(level);
+}
 
 void LogLine(LogType type, std::string_view message)
 {
@@ -46,8 +55,17 @@ void LogLine(LogType type, std::string_view message)
     LogSettings::OnMessage().Raise(type, message);
 }
 
-void Log(std::string_view message) { LogLine(LogType::Log, message); }
-void LogWarning(std::string_view message) { LogLine(LogType::Warning, message); }
-void LogError(std::string_view message) { LogLine(LogType::Error, message); }
+void Log(std::string_view message)
+{
+    LogLine(LogType::Log, message);
+}
+void LogWarning(std::string_view message)
+{
+    LogLine(LogType::Warning, message);
+}
+void LogError(std::string_view message)
+{
+    LogLine(LogType::Error, message);
+}
 
 } // namespace Orvel

@@ -13,7 +13,10 @@ std::mt19937_64& Generator()
 }
 } // namespace
 
-void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint64_t seed)
+{
+    Generator().seed(seed);
+}
 
 float Random::Value()
 {

@@ -72,7 +72,8 @@ std::optional<std::string> LocalUrl::ToPath(const std::string& url, std::string*
         entry.compare(0, assetsPrefix.size(), assetsPrefix) == 0)
         return Paths::Join(Paths::StreamingAssets(), entry.substr(assetsPrefix.size()));
     if (!Files::IsDirectory(*archive))
-        return FailLocalUrl(error, "Package [" + *archive + "] is not a folder; packed archives are not supported");
+        return FailLocalUrl(error,
+                            "Package [" + *archive + "] is not a folder; packed archives are not supported");
     return Paths::Join(*archive, entry);
 }
 

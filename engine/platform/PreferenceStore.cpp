@@ -203,16 +203,16 @@ void PreferenceStore::Reload()
     }
     if (!Files::IsFile(_filePath))
     {
-        LogWarning(PREFERENCE_STORE_LOG_TAG + std::string("Preferences path [") + _filePath + "] is not a file (" + error +
-                   "); starting empty");
+        LogWarning(PREFERENCE_STORE_LOG_TAG + std::string("Preferences path [") + _filePath +
+                   "] is not a file (" + error + "); starting empty");
         return;
     }
     const std::string kept = _filePath + CORRUPT_SUFFIX;
     std::string moveError;
     const bool moved = Files::Move(_filePath, kept, &moveError);
     LogWarning(
-        PREFERENCE_STORE_LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" + error +
-        "); starting empty" +
+        PREFERENCE_STORE_LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" +
+        error + "); starting empty" +
         (moved ? ", the old file is kept as [" + kept + "]" : ", and it could not be kept: " + moveError));
 }
 

@@ -49,7 +49,8 @@ nlohmann::json FieldCodec<glm::quat>::Encode(const glm::quat& v)
     return nlohmann::json{{"w", v.w}, {"x", v.x}, {"y", v.y}, {"z", v.z}};
 }
 
-bool Detail::DecodeObjectRef(const nlohmann::json& v, LoadContext& context, std::string& err, GameObject*& out)
+bool Detail::DecodeObjectRef(const nlohmann::json& v, LoadContext& context, std::string& err,
+                             GameObject*& out)
 {
     if (v.is_null())
     {

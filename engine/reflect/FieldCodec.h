@@ -99,7 +99,8 @@ template <> struct FieldCodec<bool>
     static nlohmann::json Encode(bool v) { return v; }
 };
 
-template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
 {
     static std::string Name() { return std::is_signed_v<T> ? "int" : "uint"; }
     static bool Decode(const nlohmann::json& v, T& out, LoadContext&, std::string& err)
@@ -123,7 +124,8 @@ template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T
         const auto s = v.get<std::int64_t>();
         if constexpr (std::is_unsigned_v<T>)
         {
-            if (s < 0 || static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            if (s < 0 ||
+                static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
             {
                 err = "number out of range";
                 return false;

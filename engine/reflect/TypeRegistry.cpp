@@ -34,7 +34,10 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const
     return it == _byName.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::type_info& type) const { return Find(std::type_index(type)); }
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) const
+{
+    return Find(std::type_index(type));
+}
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const
 {
@@ -42,7 +45,10 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const
     return it == _byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* FindTypeInfo(const std::type_info& type) { return TypeRegistry::Instance().Find(type); }
+const TypeInfo* FindTypeInfo(const std::type_info& type)
+{
+    return TypeRegistry::Instance().Find(type);
+}
 
 const TypeInfo* TypeInfo::Base() const
 {

@@ -49,7 +49,8 @@ struct FieldInfo
     /// The C++ type's display name ("float", "vec3", "Ref<GameObject>", ...).
     std::string typeName;
     /// Sets the field on an instance (pointer to the registered type); false with err filled on failure.
-    std::function<bool(void* instance, const nlohmann::json& value, LoadContext& context, std::string& err)> set;
+    std::function<bool(void* instance, const nlohmann::json& value, LoadContext& context, std::string& err)>
+        set;
     /// Reads the field as a JSON value.
     std::function<nlohmann::json(const void* instance)> get;
     /// Registered through Property (a getter and a setter) rather than as a data member.
@@ -128,7 +129,9 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = FieldCodec<M>::Name();
-        field.set = [member](void* instance, const nlohmann::json& value, LoadContext& context, std::string& err) {
+        field.set =
+            [member](void* instance, const nlohmann::json& value, LoadContext& context, std::string& err)
+        {
             M decoded{};
             if constexpr (std::is_copy_assignable_v<M>)
                 decoded = static_cast<T*>(instance)->*member;
@@ -137,23 +140,24 @@ public:
             static_cast<T*>(instance)->*member = std::move(decoded);
             return true;
         };
-        field.get = [member](const void* instance) {
-            return FieldCodec<M>::Encode(static_cast<const T*>(instance)->*member);
-        };
+        field.get = [member](const void* instance)
+        { return FieldCodec<M>::Encode(static_cast<const T*>(instance)->*member); };
         _info.fields.push_back(std::move(field));
         return *this;
     }
 
     /// A property given by a getter and a setter.
     template <typename V>
-    TypeBuilder& Property(std::string name, std::function<V(const T&)> getter, std::function<void(T&, V)> setter)
+    TypeBuilder& Property(std::string name, std::function<V(const T&)> getter,
+                          std::function<void(T&, V)> setter)
     {
         FieldInfo field;
         field.name = std::move(name);
         field.isProperty = true;
         field.typeName = FieldCodec<V>::Name();
         field.set = [getter, setter](void* instance, const nlohmann::json& value, LoadContext& context,
-                                     std::string& err) {
+                                     std::string& err)
+        {
             V decoded = getter(*static_cast<T*>(instance));
             if (!setter || !FieldCodec<V>::Decode(value, decoded, context, err))
             {
@@ -164,7 +168,8 @@ public:
             setter(*static_cast<T*>(instance), std::move(decoded));
             return true;
         };
-        field.get = [getter](const void* instance) { return FieldCodec<V>::Encode(getter(*static_cast<const T*>(instance))); };
+        field.get = [getter](const void* instance)
+        { return FieldCodec<V>::Encode(getter(*static_cast<const T*>(instance))); };
         _info.fields.push_back(std::move(field));
         return *this;
     }
@@ -229,10 +234,10 @@ template <typename T, typename B> TypeBuilder<T> RegisterType(std::string name)
 
 /// First in the class body of a registered type: declares the registration hook (which has private
 /// access). What follows it is private until the next access specifier, as in any class.
-#define ORVEL_REFLECT(T)                                                                                   \
-public:                                                                                                    \
-    static void OrvelReflect(::Orvel::TypeBuilder<T>& type);                                               \
-                                                                                                           \
+#define ORVEL_REFLECT(T)                                                                                     \
+public:                                                                                                      \
+    static void OrvelReflect(::Orvel::TypeBuilder<T>& type);                                                 \
+                                                                                                             \
 private:
 
 #define ORVEL_REFLECT_CONCAT2(a, b) a##b

@@ -41,7 +41,10 @@ Engine::~Engine()
         g_engine = nullptr;
 }
 
-Engine* Engine::Instance() { return g_engine; }
+Engine* Engine::Instance()
+{
+    return g_engine;
+}
 
 int Engine::PhysicsStepsFor(float scaledSeconds, float fixedDeltaTime, float& accumulator, int maxSteps,
                             bool* dropped)

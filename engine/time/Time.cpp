@@ -27,17 +27,50 @@ struct Clock
 Clock g_clock;
 } // namespace
 
-float Time::deltaTime() { return g_clock.inPhysics ? g_clock.fixedDelta : g_clock.delta; }
-float Time::unscaledDeltaTime() { return g_clock.unscaledDelta; }
-float Time::fixedDeltaTime() { return g_clock.fixedDelta; }
-float Time::maximumDeltaTime() { return g_clock.maximumDelta; }
-float Time::timeScale() { return g_clock.scale; }
-double Time::time() { return g_clock.scaled; }
-double Time::unscaledTime() { return g_clock.unscaled; }
-int Time::frameCount() { return g_clock.frames; }
-bool Time::inPhysicsStep() { return g_clock.inPhysics; }
-int Time::maximumPhysicsSteps() { return g_clock.maximumSteps; }
-float Time::physicsStepFraction() { return g_clock.stepFraction; }
+float Time::deltaTime()
+{
+    return g_clock.inPhysics ? g_clock.fixedDelta : g_clock.delta;
+}
+float Time::unscaledDeltaTime()
+{
+    return g_clock.unscaledDelta;
+}
+float Time::fixedDeltaTime()
+{
+    return g_clock.fixedDelta;
+}
+float Time::maximumDeltaTime()
+{
+    return g_clock.maximumDelta;
+}
+float Time::timeScale()
+{
+    return g_clock.scale;
+}
+double Time::time()
+{
+    return g_clock.scaled;
+}
+double Time::unscaledTime()
+{
+    return g_clock.unscaled;
+}
+int Time::frameCount()
+{
+    return g_clock.frames;
+}
+bool Time::inPhysicsStep()
+{
+    return g_clock.inPhysics;
+}
+int Time::maximumPhysicsSteps()
+{
+    return g_clock.maximumSteps;
+}
+float Time::physicsStepFraction()
+{
+    return g_clock.stepFraction;
+}
 
 void Time::SetFixedDeltaTime(float seconds)
 {
@@ -80,7 +113,10 @@ void Time::SetTimeScale(float scale)
     g_clock.scale = scale;
 }
 
-void Time::Reset() { g_clock = Clock{}; }
+void Time::Reset()
+{
+    g_clock = Clock{};
+}
 
 void Time::BeginFrame(float unscaledSeconds)
 {
@@ -91,7 +127,10 @@ void Time::BeginFrame(float unscaledSeconds)
     g_clock.scaled += g_clock.delta;
 }
 
-void Time::SetInPhysicsStep(bool inStep) { g_clock.inPhysics = inStep; }
+void Time::SetInPhysicsStep(bool inStep)
+{
+    g_clock.inPhysics = inStep;
+}
 
 void Time::SetPhysicsStepFraction(float fraction)
 {

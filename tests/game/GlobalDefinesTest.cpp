@@ -3,9 +3,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Time.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "engine/platform/Files.h"
 
-#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,8 @@ protected:
         g_created = 0;
         Orvel::TemplatePool::Reset();
         _templ = Orvel::TemplateAsset::FromJson(
-            nlohmann::json::parse(R"({"name":"Effect","components":[{"type":"PoolProbe"}],"children":[{"name":"Part"}]})"),
+            nlohmann::json::parse(
+                R"({"name":"Effect","components":[{"type":"PoolProbe"}],"children":[{"name":"Part"}]})"),
             "effect");
     }
     ~TemplatePoolTest() override

@@ -90,7 +90,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadNone)
     EXPECT_FALSE(handle);
     EXPECT_FALSE(component);
     // The marked object still takes part in the frame it was marked in; it goes at the frame's end.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.physics", "r.frame", "r.after", "r.disabled", "r.destroyed"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.physics", "r.frame", "r.after", "r.disabled", "r.destroyed"}));
     EXPECT_EQ(scene().Find("A"), nullptr);
 }
 
@@ -118,7 +119,8 @@ TEST_F(LifecycleTest, DelayedCallsByNameFollowTheScaledClock)
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.ping"), 0);
     Orvel::Time::SetTimeScale(0.0f);
     RunFor(2.0f);
-    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.ping"), 0) << "time scale 0 freezes delayed calls";
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.ping"), 0)
+        << "time scale 0 freezes delayed calls";
     Orvel::Time::SetTimeScale(1.0f);
     RunFor(0.2f);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.ping"), 1);

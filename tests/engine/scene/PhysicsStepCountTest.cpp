@@ -14,7 +14,10 @@ struct StepCase
     int expectedSteps; // over all frames
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PhysicsStepCountTest : public ::testing::TestWithParam<StepCase>
 {

@@ -54,10 +54,7 @@ protected:
         Orvel::TemplateAsset::ClearCache();
         std::filesystem::remove_all(_dir);
     }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(_dir / name) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(_dir / name) << text; }
 
     std::filesystem::path _dir;
     std::string _previousRoot;
@@ -90,7 +87,8 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsReferencesAndTemplates)
     auto* boxLinker = box->GetComponent<Linker>();
     EXPECT_FLOAT_EQ(boxLinker->speed, 2.0f) << "template value";
     EXPECT_EQ(boxLinker->count, 7) << "scene override";
-    EXPECT_EQ(boxLinker->target.Get(), scene().Find("Box1/Lid")) << "template paths resolve inside the instance";
+    EXPECT_EQ(boxLinker->target.Get(), scene().Find("Box1/Lid"))
+        << "template paths resolve inside the instance";
     EXPECT_EQ(box->Tag(), "Box");
     EXPECT_EQ(scene().Find("Box1/Lid")->transform().Position(), glm::vec3(0, 1, 10));
 }
@@ -130,7 +128,10 @@ struct BadFile
     const char* expected[3];
 };
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile>
 {
@@ -166,25 +167,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"missing", nullptr, {"not found", nullptr, nullptr}},
         BadFile{"not_json", "{ this is not json", {"not valid JSON", nullptr, nullptr}},
         BadFile{"no_objects", R"({"things":[]})", {"\"objects\"", nullptr, nullptr}},
-        BadFile{"unknown_type",
-                R"({"objects":[{"name":"Good"},{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
-                {"'A/B'", "unknown component type 'Nope'", nullptr}},
-        BadFile{"unknown_field", R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","sped":1}]}]})",
+        BadFile{
+            "unknown_type",
+            R"({"objects":[{"name":"Good"},{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+            {"'A/B'", "unknown component type 'Nope'", nullptr}},
+        BadFile{"unknown_field",
+                R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","sped":1}]}]})",
                 {"'A'", "no field 'sped'", nullptr}},
-        BadFile{"wrong_value_type",
-                R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","speed":"fast"}]}]})",
-                {"'A'", "field 'speed'", "finite number"}},
-        BadFile{"vector_of_wrong_size",
-                R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","offset":[1,2]}]}]})",
-                {"'A'", "field 'offset'", nullptr}},
-        BadFile{"dangling_reference",
-                R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","target":"Ghost/X"}]}]})",
-                {"'A'", "field 'target'", "Ghost/X"}},
-        BadFile{"missing_template", R"({"objects":[{"name":"Good"},{"name":"A","template":"templates/none.json"}]})",
+        BadFile{
+            "wrong_value_type",
+            R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","speed":"fast"}]}]})",
+            {"'A'", "field 'speed'", "finite number"}},
+        BadFile{
+            "vector_of_wrong_size",
+            R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","offset":[1,2]}]}]})",
+            {"'A'", "field 'offset'", nullptr}},
+        BadFile{
+            "dangling_reference",
+            R"({"objects":[{"name":"Good"},{"name":"A","components":[{"type":"Linker","target":"Ghost/X"}]}]})",
+            {"'A'", "field 'target'", "Ghost/X"}},
+        BadFile{"missing_template",
+                R"({"objects":[{"name":"Good"},{"name":"A","template":"templates/none.json"}]})",
                 {"'A'", "templates/none.json", nullptr}},
-        BadFile{"bad_layer", R"({"objects":[{"name":"Good"},{"name":"A","layer":40}]})", {"'A'", "layer", nullptr}},
-        BadFile{"unknown_key", R"({"objects":[{"name":"Good"},{"name":"A","colour":1}]})", {"'A'", "colour", nullptr}},
-        BadFile{"escaping_path", R"({"objects":[{"name":"Good"},{"name":"A","template":"../secret.json"}]})",
+        BadFile{"bad_layer",
+                R"({"objects":[{"name":"Good"},{"name":"A","layer":40}]})",
+                {"'A'", "layer", nullptr}},
+        BadFile{"unknown_key",
+                R"({"objects":[{"name":"Good"},{"name":"A","colour":1}]})",
+                {"'A'", "colour", nullptr}},
+        BadFile{"escaping_path",
+                R"({"objects":[{"name":"Good"},{"name":"A","template":"../secret.json"}]})",
                 {"'A'", "secret.json", nullptr}}),
     [](const auto& info) { return std::string(info.param.name); });
 } // namespace
