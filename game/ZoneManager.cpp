@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr const char* ZONE_MANAGER_LOG_TAG = "[ZoneManager] ";
 using GD = GameDefines::GlobalDefines;
 
 ProgressManager* ProgressBar()
@@ -28,7 +27,7 @@ int ZoneManager::GetPlayerCurrentLevel()
     LevelManager* levels = LevelManager::_pInstance();
     if (levels && !levels->HasZones(_playerLevel))
     {
-        Orvel::LogWarning(std::string(ZONE_MANAGER_LOG_TAG) + "saved level " + std::to_string(_playerLevel) +
+        Orvel::LogWarning(std::string(ZoneManager::LOG_TAG) + "saved level " + std::to_string(_playerLevel) +
                           " is not a level with zones; starting at level 0");
         _playerLevel = 0;
     }

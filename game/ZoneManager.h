@@ -5,6 +5,8 @@
 class ZoneManager
 {
 public:
+    static constexpr const char* LOG_TAG = "[ZoneManager] ";
+
     /// The level saved under "SAVE_LEVEL" (0 when absent). A saved index outside the level manager's
     /// level list, or of a level without zones, gives 0 with one warning line.
     static int GetPlayerCurrentLevel();

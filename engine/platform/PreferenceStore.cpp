@@ -12,8 +12,6 @@ namespace Orvel
 {
 namespace
 {
-constexpr const char* PREFERENCE_STORE_LOG_TAG = "[PreferenceStore] ";
-
 nlohmann::json FloatToJson(float value)
 {
     if (std::isnan(value))
@@ -179,7 +177,7 @@ bool PreferenceStore::Flush()
     std::string error;
     if (!Files::WriteText(_filePath, Serialise(), Files::WriteMode::ATOMIC, &error))
     {
-        LogError(PREFERENCE_STORE_LOG_TAG + std::string("Failed to save preferences: ") + error);
+        LogError(PreferenceStore::LOG_TAG + std::string("Failed to save preferences: ") + error);
         return false;
     }
     _dirty = false;
@@ -203,7 +201,7 @@ void PreferenceStore::Reload()
     }
     if (!Files::IsFile(_filePath))
     {
-        LogWarning(PREFERENCE_STORE_LOG_TAG + std::string("Preferences path [") + _filePath +
+        LogWarning(PreferenceStore::LOG_TAG + std::string("Preferences path [") + _filePath +
                    "] is not a file (" + error + "); starting empty");
         return;
     }
@@ -211,7 +209,7 @@ void PreferenceStore::Reload()
     std::string moveError;
     const bool moved = Files::Move(_filePath, kept, &moveError);
     LogWarning(
-        PREFERENCE_STORE_LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" +
+        PreferenceStore::LOG_TAG + std::string("Preferences file [") + _filePath + "] could not be read (" +
         error + "); starting empty" +
         (moved ? ", the old file is kept as [" + kept + "]" : ", and it could not be kept: " + moveError));
 }

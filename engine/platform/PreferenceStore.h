@@ -14,6 +14,8 @@ namespace Orvel
 class PreferenceStore
 {
 public:
+    static constexpr const char* LOG_TAG = "[PreferenceStore] ";
+
     /// The file name of the game's store in the persistent data folder.
     static constexpr const char* DEFAULT_FILE_NAME = "prefs.json";
     /// Appended to the name of a store file that did not parse.
