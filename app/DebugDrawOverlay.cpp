@@ -124,16 +124,22 @@ void DebugDrawOverlay::DrawColliders()
         else if (const auto* capsule = dynamic_cast<const Orvel::CapsuleCollider*>(collider))
         {
             // An upright cylinder turned onto the capsule's axis (0 X, 1 Y, 2 Z) and placed by the object.
-            const int axis = capsule->Direction();
-            const glm::vec3 centre = capsule->Center();
+            struct Placing
+            {
+                int axis;
+                glm::vec3 centre;
+                glm::mat4 world;
+            } const placing{capsule->Direction(), capsule->Center(), world};
+            // One pointer captured: the function keeps it inline instead of on the heap.
+            const Placing* with = &placing;
             DebugDraw::DrawCylinder(glm::vec3(0.0f), capsule->Radius(), capsule->Height(),
                                     capsule->Radius() * kTwoPi / kCircleSegments, colour,
-                                    [&](const glm::vec3& p)
+                                    [with](const glm::vec3& p)
                                     {
-                                        const glm::vec3 along = axis == 0   ? glm::vec3(p.y, p.z, p.x)
-                                                                : axis == 2 ? glm::vec3(p.z, p.x, p.y)
-                                                                            : p;
-                                        return WorldPoint(world, centre + along);
+                                        const glm::vec3 along = with->axis == 0   ? glm::vec3(p.y, p.z, p.x)
+                                                                : with->axis == 2 ? glm::vec3(p.z, p.x, p.y)
+                                                                                  : p;
+                                        return WorldPoint(with->world, with->centre + along);
                                     });
         }
     }
