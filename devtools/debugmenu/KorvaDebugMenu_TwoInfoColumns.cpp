@@ -41,11 +41,9 @@ void KorvaDebugMenu_TwoInfoColumns::DrawInfoText()
         return;
     auto column = [](const char* id, const Rect& side, const std::string& text)
     {
-        ImGui::SetCursorPos(ImVec2(side.x, side.y));
-        if (ImGui::BeginChild(id, ImVec2(side.width, side.height), false,
-                              ImGuiWindowFlags_HorizontalScrollbar))
-            ImGui::TextUnformatted(text.c_str());
-        ImGui::EndChild();
+        if (BeginInfoChild(id, side))
+            ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+        EndInfoChild();
     };
     column("##DebugMenuLeft", _leftSide, _pDebugText());
     if (_hasDefinedSecondColoumn)
