@@ -265,8 +265,9 @@ void KorvaDebugMenu::DrawButtons()
                           ImGuiWindowFlags_NoNav))
     {
         // Copy the pointers: a press may change this menu's buttons.
-        std::vector<KorvaDebugMenuButton*> buttons;
-        buttons.reserve(_debugMenuButtons.size());
+        // (Kept between frames, so drawing allocates nothing once the list has grown to size.)
+        std::vector<KorvaDebugMenuButton*>& buttons = _drawButtonsScratch;
+        buttons.clear();
         for (const auto& button : _debugMenuButtons)
             buttons.push_back(button.get());
         for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -135,6 +135,7 @@ private:
     // Removed buttons are freed at the start of the next draw, not at once: a button's own press may
     // remove it (pages rebuild their buttons), and the press still runs on it.
     std::vector<std::unique_ptr<KorvaDebugMenuButton>> _retiredButtons;
+    std::vector<KorvaDebugMenuButton*> _drawButtonsScratch;
     SimpleIntegerIdGenerator _buttonIdGenerator;
     DTextFunction _refreshTextAreaFunction;
     DDrawInfoAreaGUI _drawInfoAreaGUI;

@@ -8,35 +8,59 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 
 namespace KorvaEngine
 {
 namespace
 {
-/// Draws a label centred in a button, line by line, wrapped at the button's width; a word wider than the
-/// button shrinks the whole label until it fits (down to a readable minimum). Allocates nothing.
+/// A long word may break before c: between a small and a capital letter, or after a run of ':', '.', '_'
+/// or '/' (so "KorvaEngine::DebugMenu" breaks into "KorvaEngine::" and "DebugMenu").
+bool IsLabelSoftBreak(const char* c)
+{
+    const unsigned char before = static_cast<unsigned char>(c[-1]);
+    const unsigned char at = static_cast<unsigned char>(*c);
+    const bool afterSeparator = (before == ':' || before == '.' || before == '_' || before == '/') &&
+                                !(at == ':' || at == '.' || at == '_' || at == '/');
+    return afterSeparator || (std::islower(before) && std::isupper(at));
+}
+
+/// The next character boundary after c (UTF-8).
+const char* NextLabelChar(const char* c, const char* end)
+{
+    do
+        ++c;
+    while (c < end && (static_cast<unsigned char>(*c) & 0xC0) == 0x80);
+    return c;
+}
+
+/// Draws a label centred in a button, line by line, wrapped at the button's width: between words where
+/// it can, inside a word still too long for a line at its soft breaks, else where the line is full. A word
+/// wider than the button first shrinks the label, to no less than 55% of its size. Allocates nothing.
 void DrawDebugMenuButtonLabel(ImDrawList& drawList, ImFont& font, float fontSize, const ImVec2& min,
                               const ImVec2& extent, const std::string& text)
 {
     constexpr float kLabelMargin = 4.0f;
-    constexpr float kMinLabelSize = 10.0f;
+    constexpr float kMinLabelScale = 0.55f;
     constexpr int kMaxLines = 8;
     const float width = std::max(1.0f, extent.x - 2.0f * kLabelMargin);
     const char* const begin = text.c_str();
     const char* const end = begin + text.size();
-    float widest = 0.0f;
-    for (const char* word = begin; word < end;)
+    auto measure = [&](const char* from, const char* to)
+    { return font.CalcTextSizeA(fontSize, FLT_MAX, 0.0f, from, to).x; };
+    auto wordEnd = [end](const char* from)
     {
-        const char* wordEnd = word;
-        while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\n')
-            ++wordEnd;
-        widest = std::max(widest, font.CalcTextSizeA(fontSize, FLT_MAX, 0.0f, word, wordEnd).x);
-        word = wordEnd + 1;
-    }
+        while (from < end && *from != ' ' && *from != '\n')
+            ++from;
+        return from;
+    };
+    float widest = 0.0f;
+    for (const char* word = begin; word < end; word = wordEnd(word) + 1)
+        widest = std::max(widest, measure(word, wordEnd(word)));
+    // (Measured widths are rounded up to whole pixels: aim a pixel short.)
     if (widest > width)
-        fontSize = std::max(kMinLabelSize, fontSize * width / widest);
-    const float scale = fontSize / font.FontSize;
+        fontSize *= std::max(kMinLabelScale, (width - 1.0f) / widest);
 
     struct Line
     {
@@ -45,21 +69,49 @@ void DrawDebugMenuButtonLabel(ImDrawList& drawList, ImFont& font, float fontSize
     };
     Line lines[kMaxLines];
     int count = 0;
-    for (const char* at = begin; at < end && count < kMaxLines;)
+    const char* at = begin;
+    while (at < end && count < kMaxLines)
     {
-        const char* lineEnd = font.CalcWordWrapPositionA(scale, at, end, width);
-        const char* newline = std::find(at, lineEnd, '\n');
-        if (newline < lineEnd)
-            lineEnd = newline;
-        if (lineEnd == at && *at != '\n') // a single glyph wider than the button: take it whole
-            do
-                ++lineEnd;
-            while (lineEnd < end && (static_cast<unsigned char>(*lineEnd) & 0xC0) == 0x80);
+        while (at < end && *at == ' ')
+            ++at;
+        if (at < end && *at == '\n')
+        {
+            lines[count++] = {at, at};
+            ++at;
+            continue;
+        }
+        // Whole words while they fit.
+        const char* lineEnd = at;
+        for (const char* next = wordEnd(at); measure(at, next) <= width;)
+        {
+            lineEnd = next;
+            if (next >= end || *next == '\n')
+                break;
+            const char* after = next;
+            while (after < end && *after == ' ')
+                ++after;
+            if (after >= end || *after == '\n')
+                break;
+            next = wordEnd(after);
+        }
+        if (lineEnd == at) // the first word is too long for a line: break inside it
+        {
+            const char* word = wordEnd(at);
+            const char* full = NextLabelChar(at, end);
+            const char* soft = nullptr;
+            for (const char* c = full; c < word && measure(at, c) <= width; c = NextLabelChar(c, end))
+            {
+                full = c;
+                if (IsLabelSoftBreak(c))
+                    soft = c;
+            }
+            lineEnd = soft ? soft : full;
+        }
         lines[count++] = {at, lineEnd};
         at = lineEnd;
-        if (at < end && *at == '\n')
-            ++at;
         while (at < end && *at == ' ')
+            ++at;
+        if (at < end && *at == '\n')
             ++at;
     }
     const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
@@ -68,7 +120,7 @@ void DrawDebugMenuButtonLabel(ImDrawList& drawList, ImFont& font, float fontSize
     float y = min.y + (extent.y - fontSize * static_cast<float>(count)) * 0.5f;
     for (int i = 0; i < count; ++i, y += fontSize)
     {
-        const float lineWidth = font.CalcTextSizeA(fontSize, FLT_MAX, 0.0f, lines[i].begin, lines[i].end).x;
+        const float lineWidth = measure(lines[i].begin, lines[i].end);
         drawList.AddText(&font, fontSize, ImVec2(min.x + (extent.x - lineWidth) * 0.5f, y), colour,
                          lines[i].begin, lines[i].end);
     }

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace KorvaEngine
 {
 
@@ -39,8 +41,10 @@ void KorvaDebugMenu_TwoInfoColumns::DrawInfoText()
 {
     if (!_pHasTextDefined())
         return;
-    auto column = [](const char* id, const Rect& side, const std::string& text)
+    auto column = [](const char* id, Rect side, const std::string& text)
     {
+        // A gap between the two columns, so that a line cut at the edge of one does not run into the other.
+        side.width = std::max(0.0f, side.width - KorvaDebugMenuManager::TEXT_AREA_PADDING);
         if (BeginInfoChild(id, side))
             ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
         EndInfoChild();
