@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace KorvaEngine
 {
@@ -68,6 +69,8 @@ void KorvaDebugMenu::RemoveButton(const KorvaDebugMenuButton* button)
     _retiredButtons.push_back(std::move(*it));
     _debugMenuButtons.erase(it);
     RefreshButtonRect();
+    if (KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance())
+        manager->OnDpadUIButtonsChanged(*this);
 }
 
 void KorvaDebugMenu::RemoveAllButtons()
@@ -129,8 +132,15 @@ int KorvaDebugMenu::_pRowCount() const
     return manager ? manager->_pButtonRowCountDefault() : 4;
 }
 
+DpadUI::IElement* KorvaDebugMenu::GetElement(int i)
+{
+    return i >= 0 && i < _pButtonCount() ? _debugMenuButtons[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
 void KorvaDebugMenu::RefreshButtonRect()
 {
+    for (int i = 0; i < _pButtonCount(); ++i)
+        _debugMenuButtons[static_cast<std::size_t>(i)]->_pGridIndex(i);
     const KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance();
     if (!manager)
         return;
@@ -162,10 +172,32 @@ void KorvaDebugMenu::RefreshText()
     const Orvel::GuiSystem* gui = Orvel::GuiSystem::Current();
     if (_hasTextDefined && gui && gui->FrameOpen()) // text is measured only inside a GUI frame
     {
-        const ImVec2 size = ImGui::CalcTextSize(_debugText.c_str());
+        const ImVec2 size =
+            gui->MonospaceFont()->CalcTextSizeA(manager->_pInfoFontSize(), FLT_MAX, 0.0f, _debugText.c_str(),
+                                                _debugText.c_str() + _debugText.size());
         _textContentRect.width = size.x + 1.0f;
         _textContentRect.height = size.y;
     }
+}
+
+bool KorvaDebugMenu::BeginInfoChild(const char* id, const Rect& area)
+{
+    ImGui::SetCursorPos(ImVec2(area.x, area.y));
+    const bool open = ImGui::BeginChild(id, ImVec2(area.width, area.height), false,
+                                        ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav);
+    const Orvel::GuiSystem* gui = Orvel::GuiSystem::Current();
+    const KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance();
+    ImFont* font = gui ? gui->MonospaceFont() : ImGui::GetFont();
+    ImGui::PushFont(font);
+    if (manager && font && font->FontSize > 0.0f)
+        ImGui::SetWindowFontScale(manager->_pInfoFontSize() / font->FontSize);
+    return open;
+}
+
+void KorvaDebugMenu::EndInfoChild()
+{
+    ImGui::PopFont();
+    ImGui::EndChild();
 }
 
 void KorvaDebugMenu::RecalculateSizes()
@@ -202,10 +234,22 @@ void KorvaDebugMenu::OnGUI()
     const KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance();
     if (!manager)
         return;
+    // The title, in the title style, sits on the title area's middle line; a long one is cut at the edge.
     const Rect& title = manager->_pMenuTitleArea();
-    ImGui::SetCursorPos(ImVec2(title.x + KorvaDebugMenuManager::TEXT_AREA_PADDING,
-                               title.y + KorvaDebugMenuManager::TEXT_AREA_PADDING));
-    ImGui::TextUnformatted(_title.c_str());
+    const Orvel::GuiSystem* gui = Orvel::GuiSystem::Current();
+    ImFont* font = gui ? gui->Font(Orvel::TextStyle::Title) : ImGui::GetFont();
+    const float size = manager->_pTitleFontSize();
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const ImVec2 min(origin.x + title.x, origin.y + title.y);
+    const ImVec2 max(min.x + title.width, min.y + title.height);
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    drawList->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_TitleBgActive));
+    drawList->PushClipRect(min, max, true);
+    drawList->AddText(font, size,
+                      ImVec2(min.x + 2.0f * KorvaDebugMenuManager::TEXT_AREA_PADDING,
+                             min.y + std::max(0.0f, (title.height - size) * 0.5f)),
+                      ImGui::GetColorU32(ImGuiCol_Text), _title.c_str(), _title.c_str() + _title.size());
+    drawList->PopClipRect();
     DrawButtons();
     DrawInfoText();
 }
@@ -217,11 +261,13 @@ void KorvaDebugMenu::DrawButtons()
         return;
     const Rect& area = manager->_pMenuButtonArea();
     ImGui::SetCursorPos(ImVec2(area.x, area.y));
-    if (ImGui::BeginChild("##DebugMenuButtons", ImVec2(area.width, area.height), false))
+    if (ImGui::BeginChild("##DebugMenuButtons", ImVec2(area.width, area.height), false,
+                          ImGuiWindowFlags_NoNav))
     {
         // Copy the pointers: a press may change this menu's buttons.
-        std::vector<KorvaDebugMenuButton*> buttons;
-        buttons.reserve(_debugMenuButtons.size());
+        // (Kept between frames, so drawing allocates nothing once the list has grown to size.)
+        std::vector<KorvaDebugMenuButton*>& buttons = _drawButtonsScratch;
+        buttons.clear();
         for (const auto& button : _debugMenuButtons)
             buttons.push_back(button.get());
         for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -251,17 +297,14 @@ void KorvaDebugMenu::DrawInfoText()
     const KorvaDebugMenuManager* manager = KorvaDebugMenuManager::FindInstance();
     if (!manager)
         return;
-    const Rect& area = manager->_pInfoTextDisplayArea();
-    ImGui::SetCursorPos(ImVec2(area.x, area.y));
-    if (ImGui::BeginChild("##DebugMenuInfo", ImVec2(area.width, area.height), false,
-                          ImGuiWindowFlags_HorizontalScrollbar))
+    if (BeginInfoChild("##DebugMenuInfo", manager->_pInfoTextDisplayArea()))
     {
         if (_hasTextDefined)
-            ImGui::TextUnformatted(_debugText.c_str());
+            ImGui::TextUnformatted(_debugText.c_str(), _debugText.c_str() + _debugText.size());
         else if (_drawInfoAreaGUI)
             _drawInfoAreaGUI(_textContentRect);
     }
-    ImGui::EndChild();
+    EndInfoChild();
 }
 
 } // namespace KorvaEngine

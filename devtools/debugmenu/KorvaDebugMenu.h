@@ -3,9 +3,9 @@
 // area that shows a text or draws custom content. Menus are stacked by KorvaDebugMenuManager; a menu is
 // showing with its depth in the stack, or hidden with depth -1. Main thread only.
 //
-// Focus navigation: the menu presents itself as a blocking, vertically scrolling screen; the manager's
-// d-pad hooks (IsDpadUIButtonPressed, OnRenderDpadUIButton, OnDpadUIButtonsChanged) are where focus
-// navigation of the buttons plugs in.
+// Focus navigation: the menu is a blocking, vertically scrolling d-pad screen whose elements are its
+// buttons; the manager puts the top menu of its stack on its navigator and tells it when the buttons
+// change (OnDpadUIButtonsChanged).
 
 #include "devtools/debugmenu/KorvaDebugMenuButton.h"
 
@@ -23,7 +23,7 @@
 namespace KorvaEngine
 {
 
-class KorvaDebugMenu
+class KorvaDebugMenu : public DpadUI::IScreen
 {
 public:
     static constexpr const char* NEW_LINE = "\n\r";
@@ -36,7 +36,7 @@ public:
     using DDrawInfoAreaGUI = std::function<void(const Rect& area)>;
 
     explicit KorvaDebugMenu(std::string menuName);
-    virtual ~KorvaDebugMenu();
+    ~KorvaDebugMenu() override;
     KorvaDebugMenu(const KorvaDebugMenu&) = delete;
     KorvaDebugMenu& operator=(const KorvaDebugMenu&) = delete;
 
@@ -81,7 +81,6 @@ public:
     void _pIsSingleColumn(bool value) { _isSingleColumn = value; }
     int _pColumnCount() const;
     int _pRowCount() const;
-    int _pDepth() const { return _menuDepth; }
     const Rect& _pButtonRect() const { return _buttonRect; }
     const Rect& _pTextContentRect() const { return _textContentRect; }
 
@@ -91,6 +90,22 @@ public:
 
     AutoEvent<KorvaDebugMenu&>& _pOnShown() { return _onShown; }
     AutoEvent<KorvaDebugMenu&>& _pOnHidden() { return _onHidden; }
+
+    // As a d-pad screen.
+    int _pElementCount() const override { return _pButtonCount(); }
+    DpadUI::IElement* GetElement(int i) override;
+    DpadUI::IElement* _pInitialFocusElement() override { return nullptr; }
+    int _pDepth() const override { return _menuDepth; }
+    bool _pIsBlocking() const override { return true; }
+    bool _pIsScrollingHorizontal() const override { return false; }
+    bool _pIsScrollingVertical() const override { return true; }
+    bool GetBlockingElementDepth(int& blockingElementDepth) override
+    {
+        blockingElementDepth = -1;
+        return false;
+    }
+    void OnElementGainedFocus(DpadUI::IElement*) override {}
+    void OnElementLostFocus(DpadUI::IElement*) override {}
 
     virtual void OnGUI();
     virtual void RecalculateSizes();
@@ -103,6 +118,11 @@ public:
 
 protected:
     void RefreshButtonRect();
+    /// Opens a scrolling child region for the information area, in the manager's information style
+    /// (monospace text at the screen's scale); returns what BeginChild returned. Always pair with
+    /// EndInfoChild.
+    static bool BeginInfoChild(const char* id, const Rect& area);
+    static void EndInfoChild();
 
     glm::vec2 _infoScrollPosition{0.0f};
     glm::vec2 _buttonScrollPosition{0.0f};
@@ -115,6 +135,7 @@ private:
     // Removed buttons are freed at the start of the next draw, not at once: a button's own press may
     // remove it (pages rebuild their buttons), and the press still runs on it.
     std::vector<std::unique_ptr<KorvaDebugMenuButton>> _retiredButtons;
+    std::vector<KorvaDebugMenuButton*> _drawButtonsScratch;
     SimpleIntegerIdGenerator _buttonIdGenerator;
     DTextFunction _refreshTextAreaFunction;
     DDrawInfoAreaGUI _drawInfoAreaGUI;

@@ -7,10 +7,14 @@
 #include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
 #include "devtools/profiler/MainProfiler.h"
 
+#include "ui/navigation/BackButtonHandler.h"
+#include "ui/navigation/ScreenDpadNavManager.h"
+
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/window/Screen.h"
 
@@ -92,6 +96,10 @@ void KorvaDebugMenuManager::RecalculateMenuSizes()
         Rect{_menuInfoDisplayArea.x + TEXT_AREA_PADDING, _menuInfoDisplayArea.y + TEXT_AREA_PADDING,
              std::max(0.0f, _menuInfoDisplayArea.width - 2 * TEXT_AREA_PADDING),
              std::max(0.0f, _menuInfoDisplayArea.height - 2 * TEXT_AREA_PADDING)};
+    const float k = _pTextScale();
+    _titleFontSize = std::max(1.0f, std::floor(k * _titleTextFontHeight));
+    _infoFontSize = std::max(1.0f, std::floor(k * _infoTextFontHeight));
+    _buttonFontSize = std::max(1.0f, std::floor(k * _buttonTextFont));
     for (KorvaDebugMenu* menu : _navigationStack)
         menu->RecalculateSizes();
     _lastScreenWidth = width;
@@ -103,6 +111,8 @@ void KorvaDebugMenuManager::NavigateTo(KorvaDebugMenu& menu)
     _navigationStack.push_back(&menu);
     const auto first = std::find(_navigationStack.begin(), _navigationStack.end(), &menu);
     menu.Show(static_cast<int>(first - _navigationStack.begin()));
+    RefreshDpadScreen(nullptr);
+    RefreshGameInputBlock();
 }
 
 void KorvaDebugMenuManager::NavigateToPrevious()
@@ -117,6 +127,120 @@ void KorvaDebugMenuManager::NavigateToPrevious()
         KorvaDebugMenu* now = _navigationStack.back();
         now->Show(static_cast<int>(_navigationStack.size()) - 1);
     }
+    // The game's input is given back at the start of the next frame, so the key that closed the menu
+    // does not reach the game as well.
+    RefreshDpadScreen(top);
+}
+
+void KorvaDebugMenuManager::RefreshDpadScreen(const KorvaDebugMenu* leaving)
+{
+    KorvaDebugMenu* top = _pTopMenu();
+    if (top == _dpadScreen)
+        return;
+    if (_dpadScreen)
+    {
+        _dpadUI.OnExitScreen(_dpadScreen);
+        _dpadUI.OnExitScreenComplete(_dpadScreen);
+    }
+    _dpadScreen = top;
+    _pressFocusedButton = false;
+    if (!top)
+        return;
+    _dpadUI.OnShowScreen(top);
+    _dpadUI.OnShowScreenComplete(top);
+    // Stepping back lands on the button that opened the page left.
+    if (leaving)
+    {
+        if (KorvaDebugMenuButton* opener = top->FindButtonByNavigateTo(leaving))
+            _dpadUI._pFocusElement(opener);
+    }
+    _scrollToFocus = true;
+}
+
+void KorvaDebugMenuManager::OnDpadUIButtonsChanged(const KorvaDebugMenu& menu)
+{
+    if (&menu == _dpadScreen)
+        _dpadUI.OnScreenLayoutChanged(_dpadScreen, true);
+}
+
+KorvaDebugMenuButton* KorvaDebugMenuManager::_pFocusedButton() const
+{
+    return dynamic_cast<KorvaDebugMenuButton*>(_dpadUI._pFocusElement());
+}
+
+bool KorvaDebugMenuManager::IsDpadUIButtonPressed(const KorvaDebugMenuButton& button) const
+{
+    return _pressFocusedButton && _dpadUI._pFocusElement() == static_cast<const DpadUI::IElement*>(&button);
+}
+
+void KorvaDebugMenuManager::OnRenderDpadUIButton(const KorvaDebugMenuButton& button, const Rect& rect)
+{
+    if (_dpadUI._pFocusElement() != static_cast<const DpadUI::IElement*>(&button))
+        return;
+    const Orvel::GuiSystem* gui = Orvel::GuiSystem::Current();
+    const glm::vec4 accent = gui ? gui->Skin().accent : glm::vec4(1.0f, 0.74f, 0.18f, 1.0f);
+    const float thickness = std::max(2.0f, std::floor(3.0f * _pTextScale()));
+    ImGui::GetWindowDrawList()->AddRect(
+        ImVec2(rect.x + thickness * 0.5f, rect.y + thickness * 0.5f),
+        ImVec2(rect.xMax() - thickness * 0.5f, rect.yMax() - thickness * 0.5f),
+        ImGui::GetColorU32(ImVec4(accent.r, accent.g, accent.b, accent.a)), ImGui::GetStyle().FrameRounding,
+        0, thickness);
+    if (!_scrollToFocus)
+        return;
+    _scrollToFocus = false;
+    const float viewTop = ImGui::GetWindowPos().y;
+    const float viewBottom = viewTop + ImGui::GetWindowHeight();
+    if (rect.y < viewTop || rect.yMax() > viewBottom)
+        ImGui::SetScrollFromPosY(rect.y + rect.height * 0.5f - viewTop, 0.5f);
+}
+
+void KorvaDebugMenuManager::ProcessDpadInput(float horizontal, float vertical, bool isPressHeld,
+                                             bool isBackPressed)
+{
+    _pressFocusedButton = false;
+    _analogDpad.OnUpdate(horizontal, vertical);
+    _wasPressedSubmit = _isPressedSubmit;
+    _isPressedSubmit = isPressHeld;
+    if (!_pIsOpen())
+        return;
+    if (isBackPressed)
+    {
+        NavigateToPrevious();
+        return;
+    }
+    glm::vec2 dir(0.0f);
+    if (_analogDpad._pIsJustPressedUp())
+        dir = {0.0f, 1.0f};
+    else if (_analogDpad._pIsJustPressedDown())
+        dir = {0.0f, -1.0f};
+    else if (_analogDpad._pIsJustPressedLeft())
+        dir = {-1.0f, 0.0f};
+    else if (_analogDpad._pIsJustPressedRight())
+        dir = {1.0f, 0.0f};
+    if (dir != glm::vec2(0.0f))
+    {
+        _dpadUI.ChangeFocus(dir);
+        _scrollToFocus = true;
+    }
+    else if (_isPressedSubmit && !_wasPressedSubmit)
+        _pressFocusedButton = true;
+}
+
+void KorvaDebugMenuManager::RefreshGameInputBlock()
+{
+    const bool wantBlocked = _pIsOpen();
+    if (wantBlocked == _isBlockingGameInput)
+        return;
+    _isBlockingGameInput = wantBlocked;
+    if (ScreenDpadNavManager* navigation = ScreenDpadNavManager::FindInstance())
+    {
+        if (wantBlocked)
+            navigation->DisableDpadNavigation(this);
+        else
+            navigation->ReenableDpadNavigation(this);
+    }
+    if (BackButtonHandler* back = gameObject().scene().FindFirstActive<BackButtonHandler>())
+        back->BlockBackButton(wantBlocked, this);
 }
 
 void KorvaDebugMenuManager::NavigateBack()
@@ -195,6 +319,12 @@ void KorvaDebugMenuManager::OnInitialise()
     BuildAssetReportMenu();
     for (const auto& menu : _ownMenus)
         RegisterRootDebugMenu(*menu);
+    // The skin's text sizes are the base sizes at a 768-pixel-high screen.
+    const Orvel::GuiSkin skin =
+        Orvel::GuiSystem::Current() ? Orvel::GuiSystem::Current()->Skin() : Orvel::GuiSkin{};
+    _titleTextFontHeight = skin.Style(Orvel::TextStyle::Title).size;
+    _infoTextFontHeight = skin.Style(Orvel::TextStyle::Body).size;
+    _buttonTextFont = skin.Style(Orvel::TextStyle::Body).size;
     RecalculateMenuSizes();
 }
 
@@ -319,6 +449,9 @@ bool KorvaDebugMenuManager::IsMenuLaunchInputHeld_AppleTV() const
 
 void KorvaDebugMenuManager::OnFrameStep()
 {
+    RefreshGameInputBlock();
+    ProcessDpadInput(Orvel::Input::GetAxis("Horizontal"), Orvel::Input::GetAxis("Vertical"),
+                     Orvel::Input::ButtonHeld(DPADUI_BUTTON_NAME), Orvel::Input::BackPressed());
     const bool held = IsMenuLaunchInputHeld_Keyboard() || IsMenuLaunchInputHeld_TouchScreen() ||
                       IsMenuLaunchInputHeld_AppleTV();
     if (!held)
@@ -350,13 +483,22 @@ void KorvaDebugMenuManager::OnGuiPass()
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(
         ImVec2(static_cast<float>(Orvel::Screen::Width()), static_cast<float>(Orvel::Screen::Height())));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.85f));
+    // The menu's own look: a black background, and scroll bars and slider thumbs sized for the screen.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.9f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, _pScrollBarWidth());
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize,
+                        std::max(1.0f, std::floor(_pTextScale() * (_scrollBarWidth - 2.0f))));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    // The menu's focus moves with its own navigator; the GUI's keyboard navigation stays out of it.
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse |
+                                       ImGuiWindowFlags_NoNav;
     if (ImGui::Begin("##KorvaDebugMenu", nullptr, flags))
         top->OnGUI();
     ImGui::End();
+    ImGui::PopStyleVar(3);
     ImGui::PopStyleColor();
+    _pressFocusedButton = false;
 }
 
 } // namespace KorvaEngine

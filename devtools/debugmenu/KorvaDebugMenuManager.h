@@ -3,9 +3,17 @@
 // navigation stack of open menus, opens the main menu once a launch input (F12, exactly three touches, or
 // the device tilted face-down) has been held for HOLD_TIME_TO_SHOW_MENU seconds, and draws the top menu
 // with the immediate-mode GUI. Root menus registered by other code appear on the main menu.
+//
+// The open menu is navigable with the d-pad: the axes "Horizontal" and "Vertical" (arrow keys, stick) move
+// the focus over the top menu's buttons, the input button DPADUI_BUTTON_NAME presses the focused one and
+// the back key steps back. While the menu is open the game's own focus navigation and back key are held
+// off, so one key press does not act twice.
 
 #include "devtools/debugmenu/KorvaDebugMenu.h"
 #include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
+
+#include "ui/navigation/AnalogDpad.h"
+#include "ui/navigation/DpadUI.h"
 
 #include "core/extensions/Rect.h"
 #include "startup/KorvaMonoSingleton.h"
@@ -75,10 +83,25 @@ public:
     bool IsMenuLaunchInputHeld_AppleTV() const;
     float _pMenuTimer() const { return _menuTimer; }
 
-    // Focus navigation hooks: a d-pad navigator (ui/navigation) plugs in here.
-    virtual bool IsDpadUIButtonPressed(const KorvaDebugMenuButton&) const { return false; }
-    virtual void OnRenderDpadUIButton(const KorvaDebugMenuButton&, const Rect&) {}
-    virtual void OnDpadUIButtonsChanged(const KorvaDebugMenu&) {}
+    // Focus navigation.
+    /// The focused button is pressed in this frame's GUI pass (the press input went down this frame).
+    virtual bool IsDpadUIButtonPressed(const KorvaDebugMenuButton& button) const;
+    /// Called by each button as it is drawn, with its rectangle in GUI pixels: marks the focused one and
+    /// scrolls the grid to it after the focus moved.
+    virtual void OnRenderDpadUIButton(const KorvaDebugMenuButton& button, const Rect& rect);
+    /// A menu's buttons changed: the navigator takes the new set when that menu is the one navigated.
+    virtual void OnDpadUIButtonsChanged(const KorvaDebugMenu& menu);
+    /// One frame of navigation input (the frame step reads the real input through this): a direction
+    /// just pressed moves the focus, the press input just pressed presses the focused button in the GUI
+    /// pass, the back key steps back. One action per frame, back first. Nothing while the menu is closed.
+    void ProcessDpadInput(float horizontal, float vertical, bool isPressHeld, bool isBackPressed);
+    const DpadUI& _pDpadUI() const { return _dpadUI; }
+    KorvaDebugMenuButton* _pFocusedButton() const;
+
+    // Text at the current screen's scale.
+    float _pTitleFontSize() const { return _titleFontSize; }
+    float _pInfoFontSize() const { return _infoFontSize; }
+    float _pButtonFontSize() const { return _buttonFontSize; }
 
     /// "asset_report_dd-MM-yy_HH.mm.ss.txt" for a local time; with suffix > 0, "_<suffix>" before ".txt".
     static std::string AssetReportFileName(const std::tm& localTime, int suffix = 0);
@@ -97,6 +120,10 @@ protected:
 private:
     void BuildAssetReportMenu();
     void BuildSceneLoaderMenu();
+    /// Puts the top menu of the stack on the navigator (and takes the previous one off).
+    void RefreshDpadScreen(const KorvaDebugMenu* leaving);
+    /// Holds the game's focus navigation and back key off while the menu is open.
+    void RefreshGameInputBlock();
 
     // Scene editor (screen fractions).
     Rect _titleArea{0.0f, 0.0f, 1.0f, 0.07f};
@@ -118,6 +145,23 @@ private:
     float _lastScreenHeight = -1.0f;
     float _menuTimer = 0.0f;
     bool _waitForLaunchRelease = false;
+
+    // Base text sizes (the skin's, at a 768-pixel-high screen) and the sizes at the current screen.
+    float _titleTextFontHeight = -1.0f;
+    float _infoTextFontHeight = -1.0f;
+    float _buttonTextFont = -1.0f;
+    float _titleFontSize = 28.0f;
+    float _infoFontSize = 18.0f;
+    float _buttonFontSize = 18.0f;
+
+    DpadUI _dpadUI{"KorvaDebugMenu"};
+    AnalogDpad _analogDpad;
+    KorvaDebugMenu* _dpadScreen = nullptr;
+    bool _isPressedSubmit = false;
+    bool _wasPressedSubmit = false;
+    bool _pressFocusedButton = false;
+    bool _scrollToFocus = false;
+    bool _isBlockingGameInput = false;
     static std::vector<KorvaDebugMenu*> _rootMenus;
 };
 

@@ -3,6 +3,7 @@
 #include "services/device/DeviceAnalyser.h"
 
 #include "engine/platform/DeviceInfo.h"
+#include "engine/render/QualitySettings.h"
 
 namespace KorvaEngine
 {
@@ -26,7 +27,17 @@ KorvaDebugMenu_SystemInfo::KorvaDebugMenu_SystemInfo(std::string menuName)
     : KorvaDebugMenu_TwoInfoColumns(std::move(menuName))
 {
     AddInfoTextFunction(&LeftColumnText, &RightColumnText);
+    _qualityMenu.AddInfoTextFunction(&QualityText);
+    for (int i = 0; i < Orvel::QualitySettings::LevelCount(); ++i)
+        _qualityMenu.AddButton(Orvel::QualitySettings::Levels()[static_cast<std::size_t>(i)].name,
+                               [this, i]
+                               {
+                                   // The text follows at once, so the page shows the level it switched to.
+                                   if (Orvel::QualitySettings::SetQualityLevel(i))
+                                       _qualityMenu.RefreshText();
+                               });
     _deviceAnalyserMenu.AddInfoTextFunction([this] { return DeviceScoreText(); });
+    AddButton(_qualityMenu);
     AddButton(_deviceAnalyserMenu);
 }
 
@@ -76,6 +87,11 @@ std::string KorvaDebugMenu_SystemInfo::RightColumnText()
         {"GraphicsMultiThreaded: ", SystemInfoBool(graphics.multiThreaded)},
         {"GraphicsShaderLevel: ", std::to_string(graphics.shaderLevel)},
     });
+}
+
+std::string KorvaDebugMenu_SystemInfo::QualityText()
+{
+    return std::string("Level:") + TAB + Orvel::QualitySettings::Current().name;
 }
 
 std::string KorvaDebugMenu_SystemInfo::DeviceScoreText()

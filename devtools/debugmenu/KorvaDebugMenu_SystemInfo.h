@@ -1,6 +1,7 @@
 #pragma once
-// The device information page: two columns of system and graphics information, and a sub-page with the
-// device analyser's scores.
+// The device information page: two columns of system and graphics information, a sub-page that lists the
+// engine's render quality levels and switches between them, and a sub-page with the device analyser's
+// scores.
 
 #include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
 
@@ -19,11 +20,15 @@ public:
 
     static std::string LeftColumnText();
     static std::string RightColumnText();
+    /// The quality page's text: "Level:\t" and the name of the level in use.
+    static std::string QualityText();
+    KorvaDebugMenu& _pQualityMenu() { return _qualityMenu; }
     /// The scores page's text; the analyser is made and its scores calculated on first use.
     std::string DeviceScoreText();
     KorvaDebugMenu& _pDeviceAnalyserMenu() { return _deviceAnalyserMenu; }
 
 private:
+    KorvaDebugMenu _qualityMenu{"QUALITY"};
     KorvaDebugMenu _deviceAnalyserMenu{"DEVICE ANALYSER"};
     std::unique_ptr<DeviceAnalyser> _analyser;
 };

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace KorvaEngine
 {
 
@@ -39,13 +41,13 @@ void KorvaDebugMenu_TwoInfoColumns::DrawInfoText()
 {
     if (!_pHasTextDefined())
         return;
-    auto column = [](const char* id, const Rect& side, const std::string& text)
+    auto column = [](const char* id, Rect side, const std::string& text)
     {
-        ImGui::SetCursorPos(ImVec2(side.x, side.y));
-        if (ImGui::BeginChild(id, ImVec2(side.width, side.height), false,
-                              ImGuiWindowFlags_HorizontalScrollbar))
-            ImGui::TextUnformatted(text.c_str());
-        ImGui::EndChild();
+        // A gap between the two columns, so that a line cut at the edge of one does not run into the other.
+        side.width = std::max(0.0f, side.width - KorvaDebugMenuManager::TEXT_AREA_PADDING);
+        if (BeginInfoChild(id, side))
+            ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+        EndInfoChild();
     };
     column("##DebugMenuLeft", _leftSide, _pDebugText());
     if (_hasDefinedSecondColoumn)

@@ -1,6 +1,7 @@
 #pragma once
 // The look of the immediate-mode GUI: a palette of colours, spacing and rounding, and three text styles
-// (body, title, small) each with a size and a colour. Fonts come from the system's DejaVu family.
+// (body, title, small) each with a size and a colour. Fonts come from the system's DejaVu family; a
+// monospace face at the body size is there for tabular text.
 // Skins load from JSON: {"colors": {"windowBackground": [r, g, b, a], ...}, "rounding": 6,
 // "textStyles": {"title": {"size": 28, "color": [1, 1, 1], "bold": true}, ...}}.
 
@@ -33,6 +34,7 @@ struct GuiSkin
 {
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kMonospaceFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
     glm::vec4 windowBackground{0.08f, 0.09f, 0.12f, 0.92f};
     glm::vec4 text{0.95f, 0.95f, 0.97f, 1.0f};
@@ -53,6 +55,7 @@ struct GuiSkin
     };
     std::string regularFont = kRegularFont;
     std::string boldFont = kBoldFont;
+    std::string monospaceFont = kMonospaceFont;
 
     const GuiTextStyle& Style(TextStyle style) const { return textStyles[static_cast<int>(style)]; }
     /// Writes the palette and spacing into an ImGui style.

@@ -151,6 +151,15 @@ void GuiSystem::LoadFonts()
         _fonts[i] = font;
     }
     io.FontDefault = _fonts[static_cast<int>(TextStyle::Body)];
+    const float bodySize = _skin.Style(TextStyle::Body).size;
+    _monospaceFont = std::filesystem::is_regular_file(_skin.monospaceFont, ec)
+                         ? io.Fonts->AddFontFromFileTTF(_skin.monospaceFont.c_str(), bodySize)
+                         : nullptr;
+    if (!_monospaceFont)
+    {
+        LogWarning("GuiSystem: monospace font '" + _skin.monospaceFont + "' not found; using the body font");
+        _monospaceFont = io.FontDefault;
+    }
 }
 
 void GuiSystem::SetSkin(const GuiSkin& skin)
@@ -166,6 +175,7 @@ void GuiSystem::SetSkin(const GuiSkin& skin)
     }
     _skin.regularFont = previous.regularFont;
     _skin.boldFont = previous.boldFont;
+    _skin.monospaceFont = previous.monospaceFont;
     _skin.Apply(ImGui::GetStyle());
 }
 

@@ -50,6 +50,9 @@ public:
     void SetSkin(const GuiSkin& skin);
     /// The font of a text style (never null once the system runs).
     ImFont* Font(TextStyle style) const { return _fonts[static_cast<int>(style)]; }
+    /// The monospace font at the body text size (the body font when the file is missing; never null once
+    /// the system runs).
+    ImFont* MonospaceFont() const { return _monospaceFont; }
     /// Switches font and text colour to a style until PopTextStyle.
     void PushTextStyle(TextStyle style);
     void PopTextStyle();
@@ -67,6 +70,7 @@ private:
     GuiSkin _skin;
     ImGuiContext* _context = nullptr;
     ImFont* _fonts[kTextStyleCount] = {};
+    ImFont* _monospaceFont = nullptr;
     RenderSystem* _renderSystem = nullptr;
     std::uint64_t _overlayId = 0;
     bool _backendReady = false;

@@ -14,6 +14,7 @@ struct RenderStats
     /// Triangles sent, meshes and flat geometry together.
     long long triangles = 0;
     int cameras = 0;
+    /// Particles drawn (the quality level may draw fewer than are alive).
     int particles = 0;
 };
 

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 
@@ -219,5 +221,46 @@ TEST_F(KingfallRunTest, DebugDrawShowsOnTheScreenshot)
     ASSERT_GE(plain, 0);
     EXPECT_GT(drawn, 200) << "the pickups' trigger spheres";
     EXPECT_LT(plain, 20);
+}
+
+TEST_F(KingfallRunTest, TheOpenDebugMenuIsDrawnOverTheGame)
+{
+    std::string reason;
+    if (!KfTest::VirtualDisplay::Acquire(reason))
+        GTEST_SKIP() << "no X server for a window: " << reason;
+    const std::string shot = (_dataDir / "menu.png").string();
+    const RunResult run = RunKingfall("--open-debug-menu --window 540x960 --screenshot " + shot +
+                                      " --at-frame 30 --data-dir " + _dataDir.string());
+    if (run.output.find("this build has no debug menu") != std::string::npos)
+        GTEST_SKIP() << "kingfall was built without the debug menu (KF_DEBUG_MENU)";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
+        stbi_load(shot.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    ASSERT_TRUE(pixels) << "no picture at " << shot << "\n" << run.output;
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+    // The menu's panels are the skin's button colour: the title bar over the top 7% of the screen, and
+    // the seven buttons of the main menu in the lower half (six columns, four rows, 5 pixels apart).
+    const int button[3] = {56, 92, 158};
+    auto isPanel = [&](int x, int y)
+    {
+        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return std::abs(p[0] - button[0]) <= 4 && std::abs(p[1] - button[1]) <= 4 &&
+               std::abs(p[2] - button[2]) <= 4;
+    };
+    int panel = 0, total = 0;
+    for (int y = 4; y < 960 * 7 / 100 - 4; ++y)
+        for (int x = 0; x < width; ++x, ++total)
+            panel += isPanel(x, y);
+    EXPECT_GT(panel, total * 6 / 10) << "title bar: " << panel << " of " << total << " pixels";
+    const float cellWidth = (540.0f - 5.0f * 7) / 6, cellHeight = (480.0f - 5.0f * 5) / 4;
+    for (int p = 0; p < 7; ++p)
+    {
+        // Near the cell's top-left corner, inside the focus frame and clear of the centred label.
+        const int x = static_cast<int>(5 + (cellWidth + 5) * static_cast<float>(p % 6)) + 10;
+        const int y = 480 + static_cast<int>(5 + (cellHeight + 5) * static_cast<float>(p / 6)) + 10;
+        EXPECT_TRUE(isPanel(x, y)) << "button " << p << " at (" << x << ", " << y << ")";
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "devtools/debugmenu/KorvaDebugMenuManager.h"
 #include "devtools/debugmenu/KorvaDebugMenu_BuildInfo.h"
 #include "devtools/debugmenu/KorvaDebugMenu_SceneHierarchy.h"
+#include "devtools/debugmenu/KorvaDebugMenu_SystemInfo.h"
 #include "devtools/debugmenu/KorvaDebugMenu_SystemObject.h"
 #include "devtools/debugmenu/KorvaDebugMenu_TwoInfoColumns.h"
 #include "devtools/profiler/MainProfiler.h"
@@ -10,8 +11,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/window/Screen.h"
 #include "startup/PlinthBuildInfo.h"
+#include "ui/navigation/BackButtonHandler.h"
+#include "ui/navigation/ScreenDpadNavManager.h"
 
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -45,8 +49,38 @@ protected:
     }
     ~DebugMenuTest() override { KorvaDebugMenuManager::ResetForNewRun(); }
 
+    /// A key pressed for one frame and released the next.
+    void Tap(Orvel::Key key)
+    {
+        _input->PressKey(key);
+        Step();
+        _input->ReleaseKey(key);
+        Step();
+    }
+    std::string Focused() const
+    {
+        const KorvaEngine::KorvaDebugMenuButton* button = _manager->_pFocusedButton();
+        return button ? button->_pButtonText() : "(none)";
+    }
+    KorvaEngine::KorvaDebugMenu_SceneHierarchy& SceneBrowser() const
+    {
+        return dynamic_cast<KorvaEngine::KorvaDebugMenu_SceneHierarchy&>(
+            *_manager->FindOwnMenu("SCENE HIERARCHY"));
+    }
+
     Orvel::ScriptedInput* _input = nullptr;
     KorvaDebugMenuManager* _manager = nullptr;
+};
+
+/// A root menu listed for the life of a test (the list is class-wide and must not outlive the menu).
+struct ScopedRootMenu
+{
+    explicit ScopedRootMenu(const char* name) : menu(name)
+    {
+        KorvaDebugMenuManager::RegisterRootDebugMenu(menu);
+    }
+    ~ScopedRootMenu() { KorvaDebugMenuManager::UnregisterRootDebugMenu(menu); }
+    KorvaDebugMenu menu;
 };
 } // namespace
 
@@ -116,6 +150,155 @@ TEST_F(DebugMenuTest, OpensAfterHoldingF12AndNavigatesBackToClosed)
     Press(main, "...");
     EXPECT_FALSE(_manager->_pIsOpen());
     EXPECT_EQ(main._pDepth(), -1);
+}
+
+TEST_F(DebugMenuTest, ArrowKeysMoveTheFocusOverTheGridReturnPressesItAndEscapeStepsBack)
+{
+    // The main menu's first row: "...", PROFILER, SYSTEM INFO, BUILD INFO, SCENE HIERARCHY, SCENE LOADER;
+    // the second: ASSET REPORT, EXTRA A, EXTRA B.
+    ScopedRootMenu extraA("EXTRA A");
+    ScopedRootMenu extraB("EXTRA B");
+    _manager->OnShow();
+    Step();
+    EXPECT_EQ(Focused(), "...");
+    Tap(Orvel::Key::RightArrow);
+    Tap(Orvel::Key::RightArrow);
+    EXPECT_EQ(Focused(), "SYSTEM INFO");
+    Tap(Orvel::Key::DownArrow);
+    EXPECT_EQ(Focused(), "EXTRA B");
+    // Held over several frames, the key presses once: the new page's focused "..." is not pressed too.
+    _input->PressKey(Orvel::Key::Return);
+    Step(3);
+    _input->ReleaseKey(Orvel::Key::Return);
+    Step();
+    ASSERT_EQ(_manager->_pTopMenu(), &extraB.menu);
+    EXPECT_EQ(_manager->_pStackSize(), 2);
+    EXPECT_EQ(Focused(), "...");
+    Tap(Orvel::Key::Escape);
+    ASSERT_EQ(_manager->_pTopMenu(), _manager->_pMainMenu());
+    EXPECT_EQ(Focused(), "EXTRA B") << "back lands on the button that opened the page";
+    Tap(Orvel::Key::UpArrow);
+    EXPECT_EQ(Focused(), "SYSTEM INFO");
+    Tap(Orvel::Key::Escape);
+    EXPECT_FALSE(_manager->_pIsOpen());
+}
+
+TEST_F(DebugMenuTest, WhileOpenTheGamesNavigationAndBackKeyAreHeldOff)
+{
+    ScreenDpadNavManager::ResetForNewRun();
+    auto* navigation = scene().CreateObject("Nav")->AddComponent<ScreenDpadNavManager>();
+    auto* back = scene().CreateObject("Back")->AddComponent<BackButtonHandler>();
+    Step();
+    ASSERT_TRUE(navigation->_pIsEnabled());
+    _manager->OnShow();
+    Step();
+    EXPECT_FALSE(navigation->_pIsEnabled());
+    EXPECT_TRUE(back->_pIsBackButtonDisabled());
+    // The key that closes the menu does not reach the game in the same frame; the next frame it may.
+    _input->PressKey(Orvel::Key::Escape);
+    Step();
+    EXPECT_FALSE(_manager->_pIsOpen());
+    EXPECT_TRUE(back->_pIsBackButtonDisabled());
+    _input->ReleaseKey(Orvel::Key::Escape);
+    Step();
+    EXPECT_TRUE(navigation->_pIsEnabled());
+    EXPECT_FALSE(back->_pIsBackButtonDisabled());
+    ScreenDpadNavManager::ResetForNewRun();
+}
+
+TEST_F(DebugMenuTest, TheQualityPageSwitchesTheEnginesLevelAndShowsIt)
+{
+    const int finest = Orvel::QualitySettings::LevelCount() - 1;
+    auto& info = dynamic_cast<KorvaEngine::KorvaDebugMenu_SystemInfo&>(*_manager->FindOwnMenu("SYSTEM INFO"));
+    _manager->NavigateTo(info);
+    EXPECT_EQ(info.Button(2)._pButtonText(), "QUALITY");
+    EXPECT_EQ(info.Button(3)._pButtonText(), "DEVICE ANALYSER");
+    Press(info, "QUALITY");
+    KorvaDebugMenu& quality = *_manager->_pTopMenu();
+    ASSERT_EQ(&quality, &info._pQualityMenu());
+    EXPECT_EQ(quality._pDebugText(), std::string("Level:\t") + Orvel::QualitySettings::Current().name);
+    // "...", "Refresh Info", then one button per level in the engine's order.
+    ASSERT_EQ(quality._pButtonCount(), 2 + Orvel::QualitySettings::LevelCount());
+    for (int i = 0; i < Orvel::QualitySettings::LevelCount(); ++i)
+        EXPECT_EQ(quality.Button(2 + i)._pButtonText(), Orvel::QualitySettings::Levels()[i].name);
+    Press(quality, "Low");
+    EXPECT_EQ(Orvel::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(quality._pDebugText(), "Level:\tLow") << "the page shows the level it switched to";
+    Press(quality, Orvel::QualitySettings::Levels()[finest].name);
+    EXPECT_EQ(Orvel::QualitySettings::GetQualityLevel(), finest);
+    Orvel::QualitySettings::SetQualityLevel(finest);
+}
+
+TEST_F(DebugMenuTest, SceneBrowserPagesLongListsAndBuildsOnlyThePageShown)
+{
+    constexpr int kObjects = 300;
+    char name[16];
+    for (int i = 0; i < kObjects; ++i)
+    {
+        std::snprintf(name, sizeof name, "a%03d", i);
+        scene().CreateObject(name);
+    }
+    KorvaEngine::KorvaDebugMenu_SceneHierarchy& page = SceneBrowser();
+    _manager->NavigateTo(page);
+    // The grid holds 24 cells: "...", "<<", ">>" and 21 objects a page; the fixture's own objects come
+    // after these in name order.
+    const int cells = page._pColumnCount() * page._pRowCount();
+    ASSERT_EQ(page._pButtonCount(), cells);
+    EXPECT_EQ(page.Button(1)._pButtonText(), "<<");
+    EXPECT_EQ(page.Button(2)._pButtonText(), ">>");
+    EXPECT_EQ(page.Button(3)._pButtonText(), "a000");
+    EXPECT_EQ(page.Button(cells - 1)._pButtonText(), "a020");
+    Press(page, ">>");
+    EXPECT_EQ(page._pPage(), 1);
+    EXPECT_EQ(page._pButtonCount(), cells);
+    EXPECT_EQ(page.Button(3)._pButtonText(), "a021");
+    EXPECT_NE(page._pDebugText().find("22-42 of "), std::string::npos) << page._pDebugText();
+    Step(); // drawn once: the buttons of the page turned away from are freed without trouble
+    Press(page, "<<");
+    Press(page, "<<"); // past the first page: the last one
+    EXPECT_EQ(page._pPage(), page._pPageCount() - 1);
+    EXPECT_LE(page._pButtonCount(), cells);
+
+    // Up from an object far down the list comes back to the page that holds it.
+    Press(page, "<<");
+    Press(page, "<<");
+    const int lastPage = page._pPage();
+    const std::string shown = page.Button(3)._pButtonText();
+    Press(page, shown);
+    Press(page, "^");
+    EXPECT_EQ(page._pCurrentObject(), nullptr);
+    EXPECT_EQ(page._pPage(), lastPage);
+    EXPECT_EQ(page.Button(3)._pButtonText(), shown);
+}
+
+TEST_F(DebugMenuTest, SceneBrowserTitlesAndViewerPathsAreFullPaths)
+{
+    Orvel::GameObject* board = scene().CreateObject("board");
+    Orvel::GameObject* piece = scene().CreateObject("piece", &board->transform());
+    Orvel::GameObject* pawn = scene().CreateObject("pawn", &piece->transform());
+    pawn->AddComponent<KorvaEngine::DebugProfilerBase>();
+    KorvaEngine::KorvaDebugMenu_SceneHierarchy& page = SceneBrowser();
+    _manager->NavigateTo(page);
+    struct Case
+    {
+        Orvel::GameObject* object;
+        const char* title;
+    };
+    const Case cases[] = {
+        {board, "SCENE HIERARCHY: /board"},
+        {piece, "SCENE HIERARCHY: /board/piece"},
+        {pawn, "SCENE HIERARCHY: /board/piece/pawn"},
+        {nullptr, "SCENE HIERARCHY"},
+    };
+    for (const Case& c : cases)
+    {
+        page.Browse(c.object);
+        EXPECT_EQ(page._pTitle(), c.title);
+    }
+    page.Browse(pawn);
+    Press(page, "# KorvaEngine::DebugProfilerBase");
+    EXPECT_EQ(_manager->_pTopMenu()->_pTitle(),
+              "/board/piece/pawn/KorvaEngine::DebugProfilerBase (KorvaEngine::DebugProfilerBase)");
 }
 
 TEST_F(DebugMenuTest, RootMenusAreListedOnceAndCanBeUnregistered)

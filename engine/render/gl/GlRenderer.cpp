@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -139,7 +140,7 @@ bool LayerVisible(const Camera& camera, const Component& c)
 void SetFogUniforms(int fog, int colour, int range)
 {
     const FogSettings& f = Environment::Fog();
-    glUniform1i(fog, f.enabled ? 1 : 0);
+    glUniform1i(fog, f.enabled && QualitySettings::Current().fog ? 1 : 0);
     glUniform3f(colour, f.color.r, f.color.g, f.color.b);
     glUniform2f(range, f.start, f.end);
 }
@@ -497,21 +498,25 @@ void GlRenderer::BuildFlat(const Camera& camera, RenderStats& stats)
         FlatGeometry::AddRibbon(_flat, n + 1, point, along, style, eye);
     }
 
+    // The quality level caps the particles drawn by this camera, all systems together.
+    int particleBudget = QualitySettings::Current().particleBudget;
     for (const Renderer* r : RenderRegistry::Renderers(Renderer::Kind::Particles))
     {
         const auto& system = *static_cast<const ParticleSystem*>(r);
-        if (system.ParticleCount() == 0 || !LayerVisible(camera, system))
+        if (system.ParticleCount() == 0 || particleBudget <= 0 || !LayerVisible(camera, system))
             continue;
+        const int drawn = std::min(system.ParticleCount(), particleBudget);
+        particleBudget -= drawn;
         const glm::vec4 tint = system.DrawMaterial().Color();
         const glm::mat4 toWorld = DrawPoses::WorldMatrix(system.transform());
-        for (int i = 0; i < system.ParticleCount(); ++i)
+        for (int i = 0; i < drawn; ++i)
         {
             const auto& p = system.GetParticle(i);
             const glm::vec3 centre =
                 system.WorldSpace() ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
             FlatGeometry::AddBillboard(_flat, centre, system.SizeOf(p), right, up, system.ColorOf(p) * tint);
         }
-        stats.particles += system.ParticleCount();
+        stats.particles += drawn;
     }
 
     const auto& triangles = ImmediateDraw::TriangleVertices();

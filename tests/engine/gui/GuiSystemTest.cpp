@@ -6,6 +6,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <cfloat>
 #include <imgui.h>
 
 namespace
@@ -97,6 +98,13 @@ TEST_F(GuiSystemTest, TextStylesUseTheSkinsSizes)
     EXPECT_FLOAT_EQ(_gui->Font(Orvel::TextStyle::Title)->FontSize, 28.0f);
     EXPECT_FLOAT_EQ(_gui->Font(Orvel::TextStyle::Small)->FontSize, 14.0f);
     EXPECT_FLOAT_EQ(_gui->Font(Orvel::TextStyle::Body)->FontSize, 18.0f);
+    // The monospace face, at the body size, gives every glyph the same advance.
+    ImFont* mono = _gui->MonospaceFont();
+    ASSERT_NE(mono, nullptr);
+    EXPECT_NE(mono, _gui->Font(Orvel::TextStyle::Body));
+    EXPECT_FLOAT_EQ(mono->FontSize, 18.0f);
+    EXPECT_FLOAT_EQ(mono->CalcTextSizeA(18.0f, FLT_MAX, 0.0f, "iiii").x,
+                    mono->CalcTextSizeA(18.0f, FLT_MAX, 0.0f, "MMMM").x);
 }
 
 TEST_F(GuiSystemTest, AnUnbalancedWindowIsClosedAndReported)

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/window/Screen.h"
@@ -141,6 +142,24 @@ TEST_F(WindowedRenderTest, LinesParticlesAndImmediatePrimitivesDrawInTheFlatPass
     const Image drawn = Capture();
     ExpectColour(drawn, kWidth / 2 + 10, kHeight / 2 + 10, {0, 255, 0}, 2, "immediate quad");
     EXPECT_EQ(_render->DrawCalls(), 2) << "flat triangles and immediate lines";
+}
+
+TEST_F(WindowedRenderTest, TheQualityLevelCapsTheParticlesDrawnAcrossSystems)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* fx = _engine->scene().CreateObject("Fx")->AddComponent<Orvel::ParticleSystem>();
+        fx->SetBursts({{0.0f, 200}});
+        fx->SetStartSpeed({0, 0});
+    }
+    Capture();
+    EXPECT_EQ(_render->Stats().particles, 400) << "the finest level draws every particle";
+    ASSERT_TRUE(Orvel::QualitySettings::SetQualityLevel(0));
+    Capture();
+    const int budget = Orvel::QualitySettings::Current().particleBudget;
+    Orvel::QualitySettings::SetQualityLevel(Orvel::QualitySettings::LevelCount() - 1);
+    ASSERT_LT(budget, 400);
+    EXPECT_EQ(_render->Stats().particles, budget) << "both systems share one budget";
 }
 
 TEST_F(WindowedRenderTest, CamerasDrawInDepthOrderIntoTheirRectangles)
