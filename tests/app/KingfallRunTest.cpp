@@ -24,9 +24,11 @@ struct RunResult
     std::string output; // standard output and error together
 };
 
-RunResult RunKingfall(const std::string& arguments)
+/// Runs kingfall with the arguments; environment ("NAME=value ...") is set for that run only.
+RunResult RunKingfall(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
+    const std::string command = (environment.empty() ? "" : environment + " ") +
+                                std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -229,8 +231,12 @@ TEST_F(KingfallRunTest, TheOpenDebugMenuIsDrawnOverTheGame)
     if (!KfTest::VirtualDisplay::Acquire(reason))
         GTEST_SKIP() << "no X server for a window: " << reason;
     const std::string shot = (_dataDir / "menu.png").string();
+    // The menu is built into development builds, which include the sanitised one. There the window's
+    // system libraries (the message bus, the GL driver) keep a few allocations for the life of the process,
+    // so leak checking is left to the headless runs and the unit tests.
     const RunResult run = RunKingfall("--open-debug-menu --window 540x960 --screenshot " + shot +
-                                      " --at-frame 30 --data-dir " + _dataDir.string());
+                                          " --at-frame 30 --data-dir " + _dataDir.string(),
+                                      "LSAN_OPTIONS=detect_leaks=0");
     if (run.output.find("this build has no debug menu") != std::string::npos)
         GTEST_SKIP() << "kingfall was built without the debug menu (KF_DEBUG_MENU)";
     ASSERT_EQ(run.exitCode, 0) << run.output;
