@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameTimes.h"
 #include "app/RunSummary.h"
+#include "devtools/assets/AssetLogger.h"
 #include "devtools/debugmenu/KorvaDebugMenuManager.h"
 #include "devtools/profiler/DebugProfiler.h"
 #include "devtools/profiler/ProfilerTraceWriter.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ProductIdentity.h"
@@ -195,6 +197,18 @@ int main(int argc, char** argv)
     }
     Orvel::Prefs::Save();
     const bool traceWritten = !traceWriter || traceWriter->WriteFile(cmd.profileTrace);
+    // The report is taken while the scene and its assets are still loaded.
+    bool reportWritten = true;
+    if (!cmd.assetReport.empty())
+    {
+        std::string reportError;
+        reportWritten =
+            Orvel::Files::WriteText(cmd.assetReport, KorvaEngine::AssetLogger::CreateSnapshot()->ToString(),
+                                    Orvel::Files::WriteMode::ATOMIC, &reportError);
+        if (!reportWritten)
+            Orvel::LogError("kingfall: Cannot write the asset report " + cmd.assetReport + ": " +
+                            reportError);
+    }
     summary.Print(stdout);
     if (frameTimes)
     {
@@ -202,7 +216,7 @@ int main(int argc, char** argv)
         if (!frameTimes->Write(cmd.frameTimes))
             return 2;
     }
-    if (!traceWritten)
+    if (!traceWritten || !reportWritten)
         return 1;
     // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
     return engine.ExitCode();
