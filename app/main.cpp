@@ -8,6 +8,7 @@
 #include "devtools/assets/AssetLogger.h"
 #include "devtools/debugmenu/KorvaDebugMenuManager.h"
 #include "devtools/profiler/DebugProfiler.h"
+#include "devtools/profiler/EngineProfileHook.h"
 #include "devtools/profiler/ProfilerTraceWriter.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
@@ -145,14 +146,17 @@ int main(int argc, char** argv)
     if (cmd.openDebugMenu)
         Orvel::LogWarning("kingfall: this build has no debug menu (configure with -DKF_DEBUG_MENU=ON)");
 #endif
-    // With --profile-trace, every frame's step is timed and the runs are written out at exit.
+    // With --profile-trace, every frame's step and the engine's phases inside it are timed, and the runs
+    // are written out at exit.
     std::unique_ptr<KorvaEngine::ProfilerTraceWriter> traceWriter;
     std::unique_ptr<KorvaEngine::DebugProfiler> traceProfiler;
+    std::unique_ptr<KorvaEngine::EngineProfileHook> traceHook;
     if (!cmd.profileTrace.empty())
     {
         traceWriter = std::make_unique<KorvaEngine::ProfilerTraceWriter>();
-        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(8);
+        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(64);
         traceProfiler->SetTraceWriter(traceWriter.get());
+        traceHook = std::make_unique<KorvaEngine::EngineProfileHook>(*traceProfiler);
     }
     int frame = 0;
     const int expectedFrames = cmd.frames >= 0      ? cmd.frames

@@ -23,8 +23,24 @@ MainProfiler::~MainProfiler()
         _instance = nullptr;
 }
 
+void MainProfiler::OnEnabled()
+{
+    if (DebugProfiler* profiler = _pProfiler())
+    {
+        // Sections a disabled run left open are dropped; the engine's phases begin from the next frame.
+        profiler->Reset();
+        _engineHook = std::make_unique<EngineProfileHook>(*profiler);
+    }
+}
+
+void MainProfiler::OnDisabled()
+{
+    _engineHook.reset();
+}
+
 void MainProfiler::OnDestroyed()
 {
+    _engineHook.reset();
     if (_instance == this)
         _instance = nullptr;
 }
