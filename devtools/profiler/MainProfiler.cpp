@@ -25,12 +25,19 @@ MainProfiler::~MainProfiler()
 
 void MainProfiler::OnEnabled()
 {
-    if (DebugProfiler* profiler = _pProfiler())
-    {
-        // Sections a disabled run left open are dropped; the engine's phases begin from the next frame.
+    // Sections left open when the profiler was switched off in the middle of a frame are dropped.
+    DebugProfiler* profiler = _pProfiler();
+    if (profiler && profiler->_pRootSection() && profiler->_pCurrSection() != profiler->_pRootSection())
         profiler->Reset();
-        _engineHook = std::make_unique<EngineProfileHook>(*profiler);
-    }
+}
+
+void MainProfiler::OnGuiPass()
+{
+    DebugProfilerBase::OnGuiPass();
+    // The GUI pass lies outside the engine's phases and has just opened a new frame: from the next
+    // step on, the phases nest under its root.
+    if (!_engineHook && _pProfiler())
+        _engineHook = std::make_unique<EngineProfileHook>(*_pProfiler());
 }
 
 void MainProfiler::OnDisabled()

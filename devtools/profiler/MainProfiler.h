@@ -21,6 +21,7 @@ public:
     ~MainProfiler() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnGuiPass() override;
     void OnDestroyed() override;
 
 private:
