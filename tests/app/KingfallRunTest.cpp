@@ -1,6 +1,7 @@
 // Runs the kingfall executable headless, as a script or CI would, and reads what it prints.
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -129,8 +133,9 @@ TEST_F(KingfallRunTest, HelpListsTheFlags)
 {
     const RunResult run = RunKingfall("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed",
-                             "--data-dir", "--screenshot", "--at-frame", "--window", "--profile-trace"})
+    for (const char* flag :
+         {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
+          "--screenshot", "--at-frame", "--window", "--profile-trace", "--asset-report"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -148,6 +153,9 @@ TEST_F(KingfallRunTest, ProfileTraceWritesOneStepEventPerFrame)
         ++steps;
     EXPECT_EQ(steps, 5u) << text.substr(0, 300);
     EXPECT_NE(text.find("\"traceEvents\""), std::string::npos);
+    // The engine's phases inside the step, down to the systems of the late update.
+    for (const char* phase : {"\"Input\"", "\"Update\"", "\"LateUpdate\"", "\"Audio\"", "\"Render\""})
+        EXPECT_NE(text.find(phase), std::string::npos) << phase;
 
     // The trace's folder would sit where a file is.
     const RunResult unwritable = RunKingfall("--headless --frames 2 --data-dir " + _dataDir.string() +
@@ -155,5 +163,56 @@ TEST_F(KingfallRunTest, ProfileTraceWritesOneStepEventPerFrame)
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.output.find("Cannot write the trace file"), std::string::npos) << unwritable.output;
     EXPECT_NE(unwritable.output.find("kingfall: frames=2"), std::string::npos);
+}
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(KingfallRunTest, AssetReportListsEveryKindOfLoadedAssetWithItsMemory)
+{
+    // Shaders and GPU textures exist only with a window.
+    std::string reason;
+    if (!KfTest::VirtualDisplay::Acquire(reason))
+        GTEST_SKIP() << "no X server for a window: " << reason;
+    const std::string report = (_dataDir / "assets.txt").string();
+    const RunResult run = RunKingfall("--frames 30 --fixed-dt --window 270x480 --data-dir " +
+                                      _dataDir.string() + " --asset-report " + report);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = ReadFile(report);
+
+    // The summary: each kind with its count and total memory.
+    std::map<std::string, std::pair<int, double>> summary;
+    const std::regex line(R"(^(\w+):\s+(\d+) \(\s*([0-9.]+) (B|KB|MB|GB)\s*\)$)");
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);)
+        if (std::smatch m; std::regex_match(l, m, line))
+            summary[m[1]] = {std::stoi(m[2]), std::stod(m[3])};
+    for (const char* kind : {"Texture", "Shader", "AudioClip", "Mesh", "Material"})
+    {
+        ASSERT_TRUE(summary.count(kind)) << kind << "\n" << text;
+        EXPECT_GT(summary[kind].first, 0) << kind;
+        EXPECT_GT(summary[kind].second, 0.0) << kind;
+    }
+    // Names a developer knows: asset paths, mesh, material and program names.
+    for (const char* name : {"name: sounds/", "name: Sphere", "name: Ball Normal", "name: Mesh (Lit, Unlit)",
+                             "DejaVuSans.ttf@", "GpuTexture2D"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+}
+
+TEST_F(KingfallRunTest, AnAssetReportThatCannotBeWrittenFailsTheRunWithOneLine)
+{
+    // The report's folder would sit where a file is.
+    const std::string blocker = (_dataDir / "blocker").string();
+    std::ofstream(blocker) << "x";
+    const RunResult run = RunKingfall("--headless --frames 2 --data-dir " + _dataDir.string() +
+                                      " --asset-report " + blocker + "/assets.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("kingfall: Cannot write the asset report " + blocker + "/assets.txt"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("kingfall: frames=2"), std::string::npos);
+    EXPECT_EQ(ReadFile(blocker), "x");
 }
 } // namespace
