@@ -4,9 +4,12 @@
 
 #include "engine/core/FrameProfile.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/window/Screen.h"
 
+#include "tests/devtools/FakeRealTime.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,37 @@ TEST_F(ProfilerComponentsTest, FpsDisplayFormatsTheRateAndPlacesItAtItsAnchor)
     EXPECT_EQ(display->_pCurrentFpsString(), "0.00");
     // Upper centre by default, y measured downward.
     EXPECT_EQ(display->TextPosition(540.0f, 960.0f), glm::vec2(270.0f, 0.0f));
+}
+
+TEST_F(ProfilerComponentsTest, FpsDisplayWritesTheRateIntoItsUiTextAndSaysOnceWhenItCannotShowIt)
+{
+    KfTest::FakeRealTime clock;
+    clock.Set(0.0);
+    auto* display = scene().CreateObject("fps")->AddComponent<KorvaEngine::DebugFPSDisplay>();
+    auto* text = scene().CreateObject("label")->AddComponent<Orvel::Text>();
+    display->_pDisplayType(KorvaEngine::DebugFPSDisplay::EDisplayType::UITEXT);
+    display->_pUiText(text);
+    // Frames of 21 ms: the half-second period has passed on the 24th, which gives 24 / 0.5.
+    for (int i = 0; i < 23; ++i)
+    {
+        clock.Advance(0.021);
+        Step();
+    }
+    EXPECT_EQ(text->GetText(), "0");
+    clock.Advance(0.021);
+    Step();
+    EXPECT_EQ(text->GetText(), "48");
+
+    // Without anything to show the rate in, one warning each, not one a frame.
+    KfTest::LogCapture log;
+    auto* noText = scene().CreateObject("noText")->AddComponent<KorvaEngine::DebugFPSDisplay>();
+    noText->_pDisplayType(KorvaEngine::DebugFPSDisplay::EDisplayType::UITEXT);
+    auto* renderer = scene().CreateObject("renderer")->AddComponent<KorvaEngine::DebugFPSDisplay>();
+    renderer->_pDisplayType(KorvaEngine::DebugFPSDisplay::EDisplayType::TEXT_RENDERER);
+    Step(5);
+    EXPECT_EQ(log.Count(Orvel::LogType::Warning), 2) << log.Dump();
+    EXPECT_TRUE(log.Contains("'noText' shows the rate in a UI text but has none")) << log.Dump();
+    EXPECT_TRUE(log.Contains("'renderer': the engine has no text renderer")) << log.Dump();
 }
 
 TEST_F(ProfilerComponentsTest, EngineHooksChainSoTwoProfilersSeeThePhasesAndTheFirstOutlivesTheSecond)
