@@ -24,9 +24,10 @@ struct RunResult
     std::string output; // standard output and error together
 };
 
-RunResult RunKingfall(const std::string& arguments)
+/// Runs kingfall with arguments; environment (NAME=value ...) goes in front of the command.
+RunResult RunKingfall(const std::string& arguments, const std::string& environment = {})
 {
-    const std::string command = std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -177,8 +178,11 @@ TEST_F(KingfallRunTest, AssetReportListsEveryKindOfLoadedAssetWithItsMemory)
     if (!KfTest::VirtualDisplay::Acquire(reason))
         GTEST_SKIP() << "no X server for a window: " << reason;
     const std::string report = (_dataDir / "assets.txt").string();
+    // The X and OpenGL client libraries keep a few allocations until the process ends (see
+    // DriverAllocationScope); the headless runs check our own for leaks.
     const RunResult run = RunKingfall("--frames 30 --fixed-dt --window 270x480 --data-dir " +
-                                      _dataDir.string() + " --asset-report " + report);
+                                          _dataDir.string() + " --asset-report " + report,
+                                      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = ReadFile(report);
 
