@@ -3,6 +3,8 @@
 
 #include "engine/assets/AssetRegistration.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
@@ -199,5 +201,25 @@ TEST_F(CachedAssetTest, AMeshLoadedTwiceIsListedOnceAndGoesWithTheCacheAndItsUse
     first.reset();
     second.reset();
     EXPECT_TRUE(Named(AssetKind::Mesh, "meshes/probe.obj").empty());
+}
+} // namespace
+
+namespace
+{
+// The mixer reads a playing clip through a plain pointer; the voice's owning pointer stays on the main
+// thread until the mixer has let go, so the clip is freed (and leaves the registry) there.
+TEST(AssetRegistrationTest, AClipDroppedWhilePlayingStaysUntilItsVoiceIsRetired)
+{
+    Orvel::AudioEngine audio(AudioTest::Headless());
+    Orvel::AudioEmitter emitter(audio);
+    emitter.SetClip(AudioTest::Constant(0.05f, 0.5f, AudioTest::RATE, "probe playing"));
+    ASSERT_TRUE(emitter.Play());
+    emitter.SetClip(nullptr);
+    audio.Update(0.01f);
+    EXPECT_EQ(Named(AssetKind::AudioClip, "probe playing").size(), 1u);
+    for (int i = 0; i < 10 && emitter.IsPlaying(); ++i)
+        audio.Update(0.01f);
+    audio.Update(0.01f);
+    EXPECT_TRUE(Named(AssetKind::AudioClip, "probe playing").empty());
 }
 } // namespace
