@@ -40,6 +40,7 @@ const char* CommandLine::Usage()
            "  --profile-trace FILE  write each frame's timing as a JSON trace-event file at exit\n"
            "  --asset-report FILE   write the report of the loaded assets and their memory at exit\n"
            "  --open-debug-menu   open the debug menu at start (builds with the debug menu)\n"
+           "  --debug-draw        draw the physics colliders, the ball chain and labels over the targets\n"
            "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
 }
 
@@ -68,6 +69,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             c.fixedDt = true;
         else if (arg == "--open-debug-menu")
             c.openDebugMenu = true;
+        else if (arg == "--debug-draw")
+            c.debugDraw = true;
         else if (arg == "--frames" || arg == "--at-frame" || arg == "--seed")
         {
             const char* v = value(arg.c_str());

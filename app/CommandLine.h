@@ -12,6 +12,7 @@ struct CommandLine
     bool autoplay = false;
     bool fixedDt = false;
     bool openDebugMenu = false;
+    bool debugDraw = false;
     int frames = -1;       // -1: no frame limit
     double seconds = -1.0; // -1: no time limit
     std::uint64_t seed = 1;

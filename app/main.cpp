@@ -3,6 +3,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/DebugDrawOverlay.h"
 #include "app/FrameTimes.h"
 #include "app/RunSummary.h"
 #include "devtools/assets/AssetLogger.h"
@@ -118,6 +119,9 @@ int main(int argc, char** argv)
     Orvel::AddGameSystems(engine, std::move(input), window, !headless);
     if (cmd.autoplay && scripted)
         engine.AddSystem(std::make_unique<AutoplayBot>(*scripted));
+    // Only with --debug-draw: the colliders, the ball chain and labels over the targets.
+    DebugDrawOverlay* debugDraw =
+        cmd.debugDraw ? engine.AddSystem(std::make_unique<DebugDrawOverlay>()) : nullptr;
 
     RunSummary summary;
     summary.Attach(engine);
@@ -213,6 +217,8 @@ int main(int argc, char** argv)
             Orvel::LogError("kingfall: Cannot write the asset report " + cmd.assetReport + ": " +
                             reportError);
     }
+    if (debugDraw)
+        std::printf("%s\n", debugDraw->Describe().c_str());
     summary.Print(stdout);
     if (frameTimes)
     {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "startup/Facades.h"
@@ -43,6 +44,9 @@ void Screen_HUD::OnCreated()
 {
     ScreenBase::OnCreated();
     _instance = this;
+    if (Orvel::UIRect* rect = _ballCountRect.Get())
+        if ((_ballCountPlate = rect->gameObject().GetComponent<Orvel::Image>()))
+            _ballCountPlateAlpha = _ballCountPlate->Color().a;
     if (Orvel::GameObject* feedback = _levelComplete.Get())
         feedback->SetActive(false);
     if (Orvel::GameObject* feedback = _zoneComplete.Get())
@@ -108,6 +112,8 @@ void Screen_HUD::SetBallCountTextAlpha(float alpha)
     _ballCountTextAlpha = alpha;
     if (Orvel::Text* text = _ballCountText.Get())
         text->SetAlpha(alpha);
+    if (Orvel::Image* plate = _ballCountPlate.Get())
+        plate->SetAlpha(_ballCountPlateAlpha * alpha);
 }
 
 void Screen_HUD::UpdateScoreText(int score)

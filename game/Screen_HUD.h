@@ -13,6 +13,7 @@
 namespace Orvel
 {
 class Animation;
+class Image;
 class Text;
 class UIRect;
 } // namespace Orvel
@@ -81,6 +82,9 @@ private:
     // Scene editor.
     Orvel::Ref<Orvel::Text> _ballCountText;
     Orvel::Ref<Orvel::UIRect> _ballCountRect;
+    // The count's plate fades with its text (an empty plate would hang over the ball while aiming).
+    Orvel::Ref<Orvel::Image> _ballCountPlate;
+    float _ballCountPlateAlpha = 0.0f;
     Orvel::Ref<Orvel::Text> _scoreText;
     Orvel::Ref<Orvel::GameObject> _levelComplete;
     Orvel::Ref<Orvel::GameObject> _zoneComplete;

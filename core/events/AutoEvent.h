@@ -17,6 +17,12 @@ public:
     using Handler = typename Handlers::Handler;
 
     AutoEvent() = default;
+    ~AutoEvent()
+    {
+        for (Firing* firing = Firing::innermost; firing != nullptr; firing = firing->outer)
+            if (firing->event == this)
+                firing->destroyed = true;
+    }
     AutoEvent(const AutoEvent&) = delete;
     AutoEvent& operator=(const AutoEvent&) = delete;
 
@@ -26,14 +32,32 @@ public:
     Handlers& _pOnNextEvent() { return _onNextEvent; }
 
     /// Fires: calls the persistent handlers, then takes the one-shot handlers and calls them. A one-shot
-    /// handler that subscribes again while being called stays subscribed for the following firing.
+    /// handler that subscribes again while being called stays subscribed for the following firing. A handler
+    /// may destroy the event's owner: nothing of the event is touched after that.
     void OnEvent(Args... args)
     {
+        Firing firing(this);
         _onEvent.Raise(args...);
-        _onNextEvent.RaiseAndClear(args...);
+        if (!firing.destroyed)
+            _onNextEvent.RaiseAndClear(args...);
     }
 
 private:
+    // The firings running on this thread, innermost first, kept on their stack frames; the destructor marks
+    // its own, so every firing of a destroyed event, nested ones too, stops touching it.
+    struct Firing
+    {
+        explicit Firing(const void* firedEvent) : event(firedEvent), outer(innermost) { innermost = this; }
+        ~Firing() { innermost = outer; }
+        Firing(const Firing&) = delete;
+        Firing& operator=(const Firing&) = delete;
+
+        const void* event;
+        Firing* outer;
+        bool destroyed = false;
+        static inline thread_local Firing* innermost = nullptr;
+    };
+
     Handlers _onEvent;
     Handlers _onNextEvent;
 };

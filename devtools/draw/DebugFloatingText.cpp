@@ -74,7 +74,13 @@ void DebugFloatingTextDisplay::OnGuiPass()
             const glm::vec3 screen = camera->WorldToScreenPoint(label.position);
             if (screen.z <= 0.0f)
                 return; // behind the camera
-            const ImVec2 pos(screen.x + label.screenOffset.x, height - (screen.y + label.screenOffset.y));
+            // Centred on its point, on a dark plate so it reads over any background.
+            const ImVec2 size = ImGui::CalcTextSize(label.text.c_str());
+            const ImVec2 pos(screen.x + label.screenOffset.x - size.x * 0.5f,
+                             height - (screen.y + label.screenOffset.y) - size.y * 0.5f);
+            draw->AddRectFilled(ImVec2(pos.x - 3.0f, pos.y - 1.0f),
+                                ImVec2(pos.x + size.x + 3.0f, pos.y + size.y + 1.0f), IM_COL32(0, 0, 0, 150),
+                                3.0f);
             draw->AddText(pos,
                           ImGui::ColorConvertFloat4ToU32(
                               ImVec4(label.colour.r, label.colour.g, label.colour.b, label.colour.a)),

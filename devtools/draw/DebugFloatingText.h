@@ -21,7 +21,8 @@ public:
     struct Label
     {
         glm::vec3 position{0.0f};
-        /// Offset in pixels on the screen (x right, y up) from the projected position.
+        /// Offset in pixels on the screen (x right, y up) from the projected position; the text is centred
+        /// on the point so found.
         glm::vec2 screenOffset{0.0f};
         std::string text;
         glm::vec4 colour{1.0f};

@@ -678,7 +678,11 @@ void PhysicsWorld::SyncColliders()
                 ColliderChanged(collider);
         }
         if (!collider.StandAlone())
+        {
+            if (moved && collider._attached && !collider._isTrigger)
+                collider._attached->FollowChild(collider);
             continue;
+        }
         if (collider._objectDirty)
             RebuildStandAlone(collider);
         else if (!collider._inWorld)

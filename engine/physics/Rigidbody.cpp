@@ -425,6 +425,30 @@ void Rigidbody::BuildShape()
     _shapeDirty = false;
 }
 
+void Rigidbody::FollowChild(const Collider& collider)
+{
+    if (!_compound || _shapeDirty)
+        return;
+    const auto found = std::find(_children.begin(), _children.end(), &collider);
+    if (found == _children.end())
+        return;
+    const int index = static_cast<int>(found - _children.begin());
+    // Relative to the body's transform, which is where game code and the last step left it.
+    const Transform& own = transform();
+    const glm::quat toLocal = glm::inverse(own.Rotation());
+    const Transform& t = collider.transform();
+    const glm::vec3 offset = toLocal * (t.TransformPoint(collider.Center()) - own.Position());
+    const glm::quat turn = glm::normalize(toLocal * t.Rotation());
+    const btTransform& current = _compound->getChildTransform(index);
+    // A body moved as a whole leaves its parts where they are on it, up to rounding.
+    constexpr float kMoved = 1e-5f;
+    if (glm::distance(offset, ToGlm(current.getOrigin())) < kMoved &&
+        std::abs(glm::dot(turn, ToGlm(current.getRotation()))) > 1.0f - kMoved)
+        return;
+    _compound->updateChildTransform(index, btTransform(ToBt(turn), ToBt(offset)), true);
+    _body->activate(true);
+}
+
 void Rigidbody::ClearShape()
 {
     _body->setCollisionShape(&EmptyShape());

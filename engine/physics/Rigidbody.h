@@ -104,6 +104,8 @@ private:
     void ApplyGravity();
     /// Puts the body at a pose; sweep keeps the old pose as the start of the next step's motion.
     void Place(const glm::vec3& position, const glm::quat& rotation, bool sweep);
+    /// Moves a compound child to where its collider now is on the body (game code moved or turned the part).
+    void FollowChild(const Collider& collider);
     /// The collider of a child of the compound shape (index -1: the first).
     Collider* ColliderAt(int childIndex) const;
     /// Velocity of the body's material at a world point, as it was at the start of the last step.

@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <string>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 namespace Orvel
 {
@@ -56,7 +59,12 @@ bool Haptics::Trigger(Kind kind)
     if (controller != nullptr && SDL_GameControllerRumble(controller, pattern.lowFrequency,
                                                           pattern.highFrequency, pattern.durationMs) == 0)
         return true;
-    Log(std::string(LOG_TAG) + KindName(kind) + " feedback (no gamepad that can rumble)");
+    // Formatted on the stack: a launch triggers feedback every few frames and must not allocate.
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "%s%s feedback (no gamepad that can rumble)", LOG_TAG,
+                                     KindName(kind));
+    Log(std::string_view(line,
+                         static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1))));
     return false;
 }
 

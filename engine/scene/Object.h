@@ -30,10 +30,26 @@ public:
     /// The object's name (for a component, its game object's name).
     virtual const std::string& Name() const;
 
-    /// The live object with this id, or null once it is destroyed.
-    static Object* Find(ObjectId id);
+    /// The live object with this id, or null once it is destroyed. Inline: every `Ref` read comes here.
+    static Object* Find(ObjectId id)
+    {
+        if (id.index == 0 || id.index >= s_slots.size())
+            return nullptr;
+        const Slot& slot = s_slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 private:
+    struct Slot
+    {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // Constant-initialised, so they outlive every object built or destroyed by other statics. Slot 0 is
+    // reserved by the first object, so that the zero id always reads as none.
+    static constinit inline std::vector<Slot> s_slots;
+    static constinit inline std::vector<std::uint32_t> s_freeSlots;
+
     ObjectId _id;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <array>
 #include <cstdio>
@@ -136,7 +137,7 @@ TEST_F(KingfallRunTest, HelpListsTheFlags)
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag :
          {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
-          "--screenshot", "--at-frame", "--window", "--profile-trace", "--asset-report"})
+          "--screenshot", "--at-frame", "--window", "--profile-trace", "--asset-report", "--debug-draw"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -218,5 +219,66 @@ TEST_F(KingfallRunTest, AnAssetReportThatCannotBeWrittenFailsTheRunWithOneLine)
         << run.output;
     EXPECT_NE(run.output.find("kingfall: frames=2"), std::string::npos);
     EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+TEST_F(KingfallRunTest, DebugDrawDrawsCollidersTheChainAndLabelsOnlyWhenAsked)
+{
+    const RunResult run =
+        RunKingfall("--headless --autoplay --frames 300 --debug-draw --data-dir " + _dataDir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LastLine(run.output).rfind("kingfall: frames=300 ", 0), 0u)
+        << "the summary stays the last line";
+    const auto at = run.output.find("kingfall: debug-draw frames=");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    long long frames = 0;
+    int lines = 0, triangles = 0, labels = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                          "kingfall: debug-draw frames=%lld lines=%d triangles=%d labels=%d", &frames, &lines,
+                          &triangles, &labels),
+              4)
+        << run.output.substr(at, 80);
+    EXPECT_EQ(frames, 300);  // every frame drew
+    EXPECT_GT(lines, 500);   // a zone's colliders: pickups, balls, rails, blocks
+    EXPECT_GT(triangles, 0); // the ring under the player ball, the king's plate
+    EXPECT_GE(labels, 1);    // the king, at least
+    EXPECT_EQ(run.output.find("DebugDraw] No flat-colour material"), std::string::npos);
+
+    const RunResult plain = RunKingfall("--headless --autoplay --frames 30 --data-dir " + _dataDir.string());
+    ASSERT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.output.find("debug-draw"), std::string::npos)
+        << "nothing is drawn or made without the flag";
+}
+
+TEST_F(KingfallRunTest, DebugDrawShowsOnTheScreenshot)
+{
+    std::string reason;
+    if (!KfTest::VirtualDisplay::Acquire(reason))
+        GTEST_SKIP() << reason;
+    // Trigger volumes are drawn magenta, a colour nothing in the game uses.
+    auto magentaPixels = [&](const std::string& flags, const std::string& name)
+    {
+        const std::string png = (_dataDir / name).string();
+        const RunResult run =
+            RunKingfall("--autoplay --fixed-dt --window 270x480 --screenshot " + png +
+                        " --at-frame 120 --data-dir " + (_dataDir / name).string() + "-data " + flags);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
+        if (!pixels)
+            return -1;
+        int count = 0;
+        for (int i = 0; i < w * h; ++i)
+        {
+            const unsigned char* p = pixels + 4 * i;
+            count += p[0] > 180 && p[1] < 140 && p[2] > 180 && p[0] - p[1] > 80;
+        }
+        stbi_image_free(pixels);
+        return count;
+    };
+    const int plain = magentaPixels("", "plain.png");
+    const int drawn = magentaPixels("--debug-draw", "drawn.png");
+    ASSERT_GE(plain, 0);
+    EXPECT_GT(drawn, 200) << "the pickups' trigger spheres";
+    EXPECT_LT(plain, 20);
 }
 } // namespace

@@ -216,13 +216,20 @@ TEST(ProfilerTraceWriterTest, WritesCompleteEventsInMicrosecondsAndCountsDrops)
 
 TEST(RealTimeClockTest, KeepsPaceWithTheMonotonicClock)
 {
+    using Steady = std::chrono::steady_clock;
+    auto seconds = [](Steady::duration d) { return std::chrono::duration<double>(d).count(); };
     KorvaEngine::RealTimeClock::Now(); // the first call measures the counter's rate
-    const auto steady0 = std::chrono::steady_clock::now();
+    // Each read is bracketed by steady-clock reads, so being descheduled between reads (a loaded machine)
+    // only widens the interval the clock must fall in.
+    const auto before0 = Steady::now();
     const double real0 = KorvaEngine::RealTimeClock::Now();
+    const auto after0 = Steady::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto before1 = Steady::now();
     const double real1 = KorvaEngine::RealTimeClock::Now();
-    const double steadySeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - steady0).count();
-    EXPECT_GT(real1, real0);
-    EXPECT_NEAR((real1 - real0) / steadySeconds, 1.0, 0.1);
+    const auto after1 = Steady::now();
+    const double elapsed = real1 - real0;
+    EXPECT_GT(elapsed, 0.0);
+    EXPECT_GE(elapsed, 0.9 * seconds(before1 - after0));
+    EXPECT_LE(elapsed, 1.1 * seconds(after1 - before0));
 }

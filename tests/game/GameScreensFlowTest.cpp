@@ -6,6 +6,7 @@
 #include "tests/game/GameScenarioFixture.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPoint.h"
 #include "engine/ui/UIRect.h"
@@ -238,6 +239,16 @@ TEST_F(GameScreensFlowTest, TheBallCountLabelFollowsThePlayerBallUntilTheRosterE
     const glm::vec3 labelAt = label->transform().Position();
     EXPECT_NEAR(labelAt.x, ballOnScreen.x, 2.0f);
     EXPECT_GT(labelAt.y, ballOnScreen.y);
+    // Its plate fades with the number (no empty plate over the ball while aiming) and comes back.
+    const Orvel::Image* plate = label->GetComponent<Orvel::Image>();
+    ASSERT_NE(plate, nullptr);
+    const float plateAlpha = plate->Color().a;
+    EXPECT_GT(plateAlpha, 0.0f);
+    for (const float alpha : {0.0f, 0.5f, 1.0f})
+    {
+        hud()->SetBallCountTextAlpha(alpha);
+        EXPECT_FLOAT_EQ(plate->Color().a, plateAlpha * alpha) << alpha;
+    }
 
     game()->RemoveAllBalls();
     Step(2, kFrame);

@@ -100,3 +100,56 @@ TEST(AutoEventTest, EmptyHandlerIsNotAddedAndUnknownIdsAreNotRemoved)
     event.OnEvent(); // nothing subscribed: no effect
 }
 } // namespace
+
+// Owners are destroyed from their own events all the time (a screen closed by its button's press). The
+// event must touch nothing of itself afterwards, in a nested firing too; ASan reports any read.
+TEST(AutoEventTest, AHandlerMayDestroyTheEventFromEitherListAndFromANestedFiring)
+{
+    enum class Where
+    {
+        PERSISTENT,
+        ONE_SHOT,
+        NESTED
+    };
+    for (const Where where : {Where::PERSISTENT, Where::ONE_SHOT, Where::NESTED})
+    {
+        auto* event = new AutoEvent<int>();
+        std::vector<std::string> calls;
+        bool nested = false;
+        event->_pOnEvent().Add(
+            [&](int)
+            {
+                calls.push_back("always");
+                if (where == Where::NESTED && !nested)
+                {
+                    nested = true;
+                    event->OnEvent(2); // the inner firing destroys the event
+                    calls.push_back("after inner");
+                }
+                else if (where == Where::PERSISTENT || where == Where::NESTED)
+                {
+                    delete event;
+                    event = nullptr;
+                }
+            });
+        event->_pOnNextEvent().Add(
+            [&](int)
+            {
+                calls.push_back("once");
+                if (where == Where::ONE_SHOT)
+                {
+                    delete event;
+                    event = nullptr;
+                }
+            });
+        event->OnEvent(1);
+
+        EXPECT_EQ(event, nullptr);
+        const std::vector<std::string> expected =
+            where == Where::PERSISTENT ? std::vector<std::string>{"always"}
+            : where == Where::ONE_SHOT ? std::vector<std::string>{"always", "once"}
+                                       : std::vector<std::string>{"always", "always", "after inner"};
+        EXPECT_EQ(calls, expected) << static_cast<int>(where);
+        delete event;
+    }
+}

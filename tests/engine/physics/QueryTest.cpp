@@ -105,3 +105,61 @@ TEST_F(QueryTest, RaycastBetweenStepsSeesWhatTheStepAndGameCodeMoved)
     EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
 }
 } // namespace
+
+namespace
+{
+// Game code moves and turns parts of a compound body (a door on a cart): the shape follows at the next step,
+// while a body moved as a whole keeps its parts where they were on it.
+TEST_F(QueryTest, AMovedOrTurnedPartOfACompoundBodyIsFoundWhereItNowIs)
+{
+    Orvel::GameObject* root = scene().CreateObject("Cart");
+    Orvel::Rigidbody* body = root->AddComponent<Orvel::Rigidbody>();
+    body->SetUseGravity(false);
+    Orvel::GameObject* door = scene().CreateObject("Door", &root->transform());
+    door->transform().SetLocalPosition({0.0f, 0.0f, 4.0f});
+    door->AddComponent<Orvel::BoxCollider>()->SetSize({4.0f, 1.0f, 0.2f});
+    Orvel::GameObject* seat = scene().CreateObject("Seat", &root->transform());
+    seat->transform().SetLocalPosition({0.0f, 0.0f, -4.0f});
+    seat->AddComponent<Orvel::BoxCollider>();
+    Steps(1);
+
+    struct Row
+    {
+        const char* what;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        const char* expected; // null: nothing is hit
+    };
+    auto check = [&](const Row& row)
+    {
+        Orvel::RaycastHit hit;
+        const bool found = Orvel::Physics::Raycast(row.origin, row.direction, hit, 3.0f);
+        if (row.expected == nullptr)
+            EXPECT_FALSE(found) << row.what << ": hit " << hit.collider->gameObject().Name();
+        else
+        {
+            ASSERT_TRUE(found) << row.what;
+            EXPECT_EQ(hit.collider->gameObject().Name(), row.expected) << row.what;
+        }
+    };
+
+    check({"the door where it was built", {1.5f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, "Door"});
+
+    door->transform().SetLocalPosition({0.0f, 0.0f, 6.0f});
+    Steps(1);
+    check({"the door's old place is empty", {1.5f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, nullptr});
+    check({"the door at its new place", {1.5f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, "Door"});
+
+    // Turned a quarter about y: the wide door now lies along z.
+    door->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Steps(1);
+    check({"the turned door is not across x any more", {1.5f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}, nullptr});
+    check({"the turned door lies along z", {-2.0f, 0.0f, 7.5f}, {1.0f, 0.0f, 0.0f}, "Door"});
+
+    // The cart itself moved: its parts ride along and stay put on it.
+    root->transform().SetPosition({10.0f, 0.0f, 0.0f});
+    Steps(2);
+    check({"the seat rides with the cart", {10.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, "Seat"});
+    check({"the door rides with the cart", {8.0f, 0.0f, 7.5f}, {1.0f, 0.0f, 0.0f}, "Door"});
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/Haptics.h"
 
 #include "engine/platform/DeviceInfo.h"
+#include "tests/support/HeapCounter.h"
 #include "tests/support/LogCapture.h"
 
 #include <SDL.h>
@@ -34,6 +35,22 @@ TEST(HapticsTest, WithoutTheControllerLayerEachKindIsOneOrdinaryLine)
     KfTest::LogCapture log;
     EXPECT_FALSE(Haptics::Trigger(static_cast<Haptics::Kind>(99))); // out of range: still just a line
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// A launch triggers feedback every few frames while a zone runs, where nothing may allocate.
+TEST(HapticsTest, TheLogLineIsWholeAndCostsNoAllocation)
+{
+    {
+        KfTest::LogCapture log;
+        Haptics::Trigger(Haptics::Kind::LIGHT_IMPACT);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text, "[Haptics] Light impact feedback (no gamepad that can rumble)");
+    }
+    Haptics::Trigger(Haptics::Kind::SELECTION); // warm the log's own state
+    const KfTest::AllocationScope scope;
+    for (int i = 0; i < 10; ++i)
+        Haptics::Trigger(Haptics::Kind::LIGHT_IMPACT);
+    EXPECT_EQ(scope.Count(), 0);
 }
 
 TEST(HapticsTest, EveryKindHasItsOwnShortPattern)
