@@ -25,6 +25,10 @@ struct RunResult
     std::string output; // standard output and error together
 };
 
+/// For runs with a window: the X and OpenGL client libraries keep a few allocations until the process
+/// ends (see DriverAllocationScope), so the leak check is off for them; the headless runs check our own.
+constexpr const char* WINDOWED_ENVIRONMENT = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0";
+
 /// Runs kingfall with arguments; environment (NAME=value ...) goes in front of the command.
 RunResult RunKingfall(const std::string& arguments, const std::string& environment = {})
 {
@@ -179,11 +183,9 @@ TEST_F(KingfallRunTest, AssetReportListsEveryKindOfLoadedAssetWithItsMemory)
     if (!KfTest::VirtualDisplay::Acquire(reason))
         GTEST_SKIP() << "no X server for a window: " << reason;
     const std::string report = (_dataDir / "assets.txt").string();
-    // The X and OpenGL client libraries keep a few allocations until the process ends (see
-    // DriverAllocationScope); the headless runs check our own for leaks.
     const RunResult run = RunKingfall("--frames 30 --fixed-dt --window 270x480 --data-dir " +
                                           _dataDir.string() + " --asset-report " + report,
-                                      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
+                                      WINDOWED_ENVIRONMENT);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = ReadFile(report);
 
@@ -260,7 +262,8 @@ TEST_F(KingfallRunTest, DebugDrawShowsOnTheScreenshot)
         const std::string png = (_dataDir / name).string();
         const RunResult run =
             RunKingfall("--autoplay --fixed-dt --window 270x480 --screenshot " + png +
-                        " --at-frame 120 --data-dir " + (_dataDir / name).string() + "-data " + flags);
+                            " --at-frame 120 --data-dir " + (_dataDir / name).string() + "-data " + flags,
+                        WINDOWED_ENVIRONMENT);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         int w = 0, h = 0, channels = 0;
         unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
