@@ -38,6 +38,7 @@ const char* CommandLine::Usage()
            "  --frame-times FILE  write each frame's CPU time to FILE and print its percentiles\n"
            "  --window WxH        window size in pixels (default 540x960)\n"
            "  --profile-trace FILE  write each frame's timing as a JSON trace-event file at exit\n"
+           "  --asset-report FILE   write the report of the loaded assets and their memory at exit\n"
            "  --open-debug-menu   open the debug menu at start (builds with the debug menu)\n"
            "  --debug-draw        draw the physics colliders, the ball chain and labels over the targets\n"
            "  --download URL      fetch URL into the download cache (or serve it from there) and exit\n";
@@ -102,7 +103,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             }
         }
         else if (arg == "--data-dir" || arg == "--assets" || arg == "--scene" || arg == "--screenshot" ||
-                 arg == "--frame-times" || arg == "--download" || arg == "--profile-trace")
+                 arg == "--frame-times" || arg == "--download" || arg == "--profile-trace" ||
+                 arg == "--asset-report")
         {
             const char* v = value(arg.c_str());
             if (!v)
@@ -113,6 +115,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
              : arg == "--frame-times"   ? c.frameTimes
              : arg == "--download"      ? c.download
              : arg == "--profile-trace" ? c.profileTrace
+             : arg == "--asset-report"  ? c.assetReport
                                         : c.screenshot) = v;
         }
         else if (arg == "--window")

@@ -23,6 +23,8 @@ struct CommandLine
     std::string frameTimes; // a file for each frame's CPU time; empty: none
     /// Where to write the frames' timing as a trace file at exit (empty: no trace).
     std::string profileTrace;
+    /// Where to write the asset report (what is loaded, with its memory) at exit (empty: none).
+    std::string assetReport;
     /// Fetch this URL into the download cache and exit (a developer command).
     std::string download;
     int atFrame = -1;

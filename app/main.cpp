@@ -6,13 +6,16 @@
 #include "app/DebugDrawOverlay.h"
 #include "app/FrameTimes.h"
 #include "app/RunSummary.h"
+#include "devtools/assets/AssetLogger.h"
 #include "devtools/debugmenu/KorvaDebugMenuManager.h"
 #include "devtools/profiler/DebugProfiler.h"
+#include "devtools/profiler/EngineProfileHook.h"
 #include "devtools/profiler/ProfilerTraceWriter.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ProductIdentity.h"
@@ -147,14 +150,17 @@ int main(int argc, char** argv)
     if (cmd.openDebugMenu)
         Orvel::LogWarning("kingfall: this build has no debug menu (configure with -DKF_DEBUG_MENU=ON)");
 #endif
-    // With --profile-trace, every frame's step is timed and the runs are written out at exit.
+    // With --profile-trace, every frame's step and the engine's phases inside it are timed, and the runs
+    // are written out at exit.
     std::unique_ptr<KorvaEngine::ProfilerTraceWriter> traceWriter;
     std::unique_ptr<KorvaEngine::DebugProfiler> traceProfiler;
+    std::unique_ptr<KorvaEngine::EngineProfileHook> traceHook;
     if (!cmd.profileTrace.empty())
     {
         traceWriter = std::make_unique<KorvaEngine::ProfilerTraceWriter>();
-        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(8);
+        traceProfiler = std::make_unique<KorvaEngine::DebugProfiler>(64);
         traceProfiler->SetTraceWriter(traceWriter.get());
+        traceHook = std::make_unique<KorvaEngine::EngineProfileHook>(*traceProfiler);
     }
     int frame = 0;
     const int expectedFrames = cmd.frames >= 0      ? cmd.frames
@@ -199,6 +205,18 @@ int main(int argc, char** argv)
     }
     Orvel::Prefs::Save();
     const bool traceWritten = !traceWriter || traceWriter->WriteFile(cmd.profileTrace);
+    // The report is taken while the scene and its assets are still loaded.
+    bool reportWritten = true;
+    if (!cmd.assetReport.empty())
+    {
+        std::string reportError;
+        reportWritten =
+            Orvel::Files::WriteText(cmd.assetReport, KorvaEngine::AssetLogger::CreateSnapshot()->ToString(),
+                                    Orvel::Files::WriteMode::ATOMIC, &reportError);
+        if (!reportWritten)
+            Orvel::LogError("kingfall: Cannot write the asset report " + cmd.assetReport + ": " +
+                            reportError);
+    }
     if (debugDraw)
         std::printf("%s\n", debugDraw->Describe().c_str());
     summary.Print(stdout);
@@ -208,7 +226,7 @@ int main(int argc, char** argv)
         if (!frameTimes->Write(cmd.frameTimes))
             return 2;
     }
-    if (!traceWritten)
+    if (!traceWritten || !reportWritten)
         return 1;
     // A service that stopped the run (a start-up scene that could not be loaded) chose the exit code.
     return engine.ExitCode();

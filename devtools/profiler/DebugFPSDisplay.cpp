@@ -1,6 +1,8 @@
 #include "devtools/profiler/DebugFPSDisplay.h"
 
+#include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/window/Screen.h"
 
 #include <imgui.h>
@@ -16,6 +18,7 @@ ORVEL_REGISTER_TYPE(KorvaEngine::DebugFPSDisplay, Orvel::Behaviour)
     type.Field("_displayType", &T::_displayType);
     type.Field("_onGuiTextPos", &T::_onGuiTextPos);
     type.Field("_onGuiFontSize", &T::_onGuiFontSize);
+    type.Field("_uiText", &T::_uiText);
 }
 
 namespace KorvaEngine
@@ -29,6 +32,24 @@ void DebugFPSDisplay::OnCreated()
 void DebugFPSDisplay::OnFrameStep()
 {
     _tracker.Update();
+    if (_displayType == EDisplayType::UITEXT)
+    {
+        // Setting the same text again costs nothing, so the text changes only when the rate does.
+        if (Orvel::Text* text = _uiText.Get())
+            text->SetText(_pCurrentFpsString());
+        else if (!_warnedNoTarget)
+        {
+            _warnedNoTarget = true;
+            Orvel::LogWarning(std::string(LOG_TAG) + "'" + gameObject().Name() +
+                              "' shows the rate in a UI text but has none (_uiText); nothing is shown");
+        }
+    }
+    else if (_displayType == EDisplayType::TEXT_RENDERER && !_warnedNoTarget)
+    {
+        _warnedNoTarget = true;
+        Orvel::LogWarning(std::string(LOG_TAG) + "'" + gameObject().Name() +
+                          "': the engine has no text renderer; use UITEXT or ONGUI to show the rate");
+    }
 }
 
 std::string_view DebugFPSDisplay::_pCurrentFpsString()

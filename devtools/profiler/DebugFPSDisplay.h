@@ -1,11 +1,14 @@
 #pragma once
-// Shows the frame rate over the game in the immediate-mode GUI: the tracker counts frames each frame,
-// and the rate is drawn at an anchor of the screen (plus an adjustment in screen fractions) in the
-// chosen size and colour. Display types other than ONGUI draw nothing here.
+// Shows the frame rate: the tracker counts frames each frame, and the rate is either drawn in the
+// immediate-mode GUI at an anchor of the screen (plus an adjustment in screen fractions) in the chosen
+// size and colour (ONGUI), or written into a UI text of the scene (UITEXT), which keeps its own font,
+// size and colour. The engine has no text renderer, so TEXT_RENDERER shows nothing (said once).
 
 #include "devtools/profiler/FrameRateTracker.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
 
 #include <glm/glm.hpp>
 
@@ -41,6 +44,7 @@ public:
         LOWER_RIGHT,
     };
 
+    static constexpr const char* LOG_TAG = "[DebugFPSDisplay] ";
     static constexpr float FPS_MEASURE_PERIOD_DEFAULT = FrameRateTracker::MEASURE_PERIOD_DEFAULT;
     static constexpr int FPS_DECIMAL_PLACES_DEFAULT = 0;
     static constexpr ETextAnchor FPS_ONGUI_TEXT_POS_DEFAULT = ETextAnchor::UPPER_CENTER;
@@ -61,6 +65,10 @@ public:
     std::string_view _pCurrentFpsString();
     const FrameRateTracker& _pTracker() const { return _tracker; }
     void _pDecimalPlaces(int places) { _decimalPlaces = places; }
+    EDisplayType _pDisplayType() const { return _displayType; }
+    void _pDisplayType(EDisplayType type) { _displayType = type; }
+    /// The UI text that UITEXT writes the rate into.
+    void _pUiText(Orvel::Text* text) { _uiText = Orvel::Ref<Orvel::Text>(text); }
     /// Where the text's anchor point lies on a screen of the given size, in pixels.
     glm::vec2 TextPosition(float screenWidth, float screenHeight) const;
 
@@ -77,6 +85,8 @@ private:
     glm::vec2 _onGuiTextPosAdjustNorm{0.0f, 0.0f};
     int _onGuiFontSize = FPS_ONGUI_FONT_SIZE_DEFAULT;
     glm::vec4 _onGuiTextColour = FPS_ONGUI_TEXT_COLOUR_DEFAULT;
+    Orvel::Ref<Orvel::Text> _uiText;
+    bool _warnedNoTarget = false;
     FrameRateTracker _tracker;
     char _fpsText[32] = {};
 };

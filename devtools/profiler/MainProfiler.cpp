@@ -23,8 +23,31 @@ MainProfiler::~MainProfiler()
         _instance = nullptr;
 }
 
+void MainProfiler::OnEnabled()
+{
+    // Sections left open when the profiler was switched off in the middle of a frame are dropped.
+    DebugProfiler* profiler = _pProfiler();
+    if (profiler && profiler->_pRootSection() && profiler->_pCurrSection() != profiler->_pRootSection())
+        profiler->Reset();
+}
+
+void MainProfiler::OnGuiPass()
+{
+    DebugProfilerBase::OnGuiPass();
+    // The GUI pass lies outside the engine's phases and has just opened a new frame: from the next
+    // step on, the phases nest under its root.
+    if (!_engineHook && _pProfiler())
+        _engineHook = std::make_unique<EngineProfileHook>(*_pProfiler());
+}
+
+void MainProfiler::OnDisabled()
+{
+    _engineHook.reset();
+}
+
 void MainProfiler::OnDestroyed()
 {
+    _engineHook.reset();
     if (_instance == this)
         _instance = nullptr;
 }

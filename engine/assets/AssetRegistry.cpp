@@ -15,10 +15,12 @@ struct AssetRegistryState
     AssetRegistry::Id nextId = 1;
 };
 
+// Never destroyed: owners that are themselves statics unregister during the program's exit, and the
+// order of static destructors across files is not defined.
 AssetRegistryState& Registry()
 {
-    static AssetRegistryState state;
-    return state;
+    static AssetRegistryState* state = new AssetRegistryState;
+    return *state;
 }
 } // namespace
 
@@ -40,6 +42,18 @@ bool AssetRegistry::Unregister(Id id)
     if (it == state.records.end())
         return false;
     state.records.erase(it);
+    return true;
+}
+
+bool AssetRegistry::Update(Id id, AssetRecord record)
+{
+    AssetRegistryState& state = Registry();
+    std::lock_guard lock(state.mutex);
+    const auto it = std::find_if(state.records.begin(), state.records.end(),
+                                 [id](const auto& entry) { return entry.first == id; });
+    if (it == state.records.end())
+        return false;
+    it->second = std::move(record);
     return true;
 }
 

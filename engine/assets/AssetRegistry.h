@@ -1,7 +1,9 @@
 #pragma once
 // The inventory of assets loaded in memory, with the run-time memory each takes, for developer tools.
 // Code that loads an asset registers a record and unregisters it when the asset is freed; records are
-// reported in the order they were registered. Safe from any thread.
+// reported in the order they were registered. Safe from any thread; the registry lives until the process
+// ends, so assets freed by static destructors can still unregister. Owners usually hold an
+// AssetRegistration, which pairs the two calls.
 
 #include <cstdint>
 #include <string>
@@ -52,6 +54,9 @@ public:
     static Id Register(AssetRecord record);
     /// Removes an asset; false when the id is not registered.
     static bool Unregister(Id id);
+    /// Replaces the record of a registered asset (its size or name changed); false when the id is not
+    /// registered.
+    static bool Update(Id id, AssetRecord record);
     /// The loaded assets of a kind, in registration order.
     static std::vector<AssetRecord> Loaded(AssetKind kind);
     /// Loaded assets of every kind.

@@ -22,10 +22,19 @@ void Fail(std::string_view name, std::string_view what)
 }
 } // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate,
+                     const std::string& reportName)
     : _name(std::move(name)), _samples(std::move(samples)), _channels(channels), _sampleRate(sampleRate),
       _frames(static_cast<std::int64_t>(_samples.size() / channels))
 {
+    AssetRecord record;
+    record.kind = AssetKind::AudioClip;
+    record.name = reportName.empty() ? _name : reportName;
+    record.memSize = static_cast<std::int64_t>(MemoryBytes());
+    record.length = static_cast<float>(Length());
+    record.channels = _channels;
+    record.loadType = LOAD_TYPE;
+    _registration = AssetRegistration(std::move(record));
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path, int targetRate)
@@ -37,7 +46,8 @@ AudioClipPtr AudioClip::Load(const std::string& path, int targetRate)
     return clip;
 }
 
-AudioClipPtr AudioClip::LoadQuiet(const std::string& path, int targetRate, std::string& err)
+AudioClipPtr AudioClip::LoadQuiet(const std::string& path, int targetRate, std::string& err,
+                                  const std::string& reportName)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -52,7 +62,8 @@ AudioClipPtr AudioClip::LoadQuiet(const std::string& path, int targetRate, std::
         return nullptr;
     }
     std::string reason;
-    AudioClipPtr clip = Decode(std::filesystem::path(path).stem().string(), bytes, targetRate, reason);
+    AudioClipPtr clip =
+        Decode(std::filesystem::path(path).stem().string(), bytes, targetRate, reason, reportName);
     if (!clip)
         err = "'" + path + "': " + reason;
     return clip;
@@ -72,14 +83,14 @@ AudioClipPtr AudioClip::FromMemoryQuiet(std::string name, std::span<const std::u
 {
     std::string reason;
     const std::string shown = name;
-    AudioClipPtr clip = Decode(std::move(name), bytes, targetRate, reason);
+    AudioClipPtr clip = Decode(std::move(name), bytes, targetRate, reason, {});
     if (!clip)
         err = "'" + shown + "': " + reason;
     return clip;
 }
 
 AudioClipPtr AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes, int targetRate,
-                               std::string& reason)
+                               std::string& reason, const std::string& reportName)
 {
     AudioDecoding::DecodedAudio decoded;
     std::string error;
@@ -107,7 +118,8 @@ AudioClipPtr AudioClip::Decode(std::string name, std::span<const std::uint8_t> b
         decoded.samples = AudioDecoding::Resample(decoded.samples, decoded.channels, rate, targetRate);
         rate = targetRate;
     }
-    return AudioClipPtr(new AudioClip(std::move(name), std::move(decoded.samples), decoded.channels, rate));
+    return AudioClipPtr(
+        new AudioClip(std::move(name), std::move(decoded.samples), decoded.channels, rate, reportName));
 }
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
@@ -121,6 +133,6 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> interle
     for (float& s : interleaved)
         s = std::isfinite(s) ? s : 0.0f;
     interleaved.resize(interleaved.size() - interleaved.size() % channels);
-    return AudioClipPtr(new AudioClip(std::move(name), std::move(interleaved), channels, sampleRate));
+    return AudioClipPtr(new AudioClip(std::move(name), std::move(interleaved), channels, sampleRate, {}));
 }
 } // namespace Orvel

@@ -81,7 +81,7 @@ AudioClipPtr AudioSystem::LoadClipQuiet(const std::string& assetPath, std::strin
         err = "audio clip '" + assetPath + "' not found in the assets folder";
         return nullptr;
     }
-    AudioClipPtr clip = AudioClip::LoadQuiet(*full, _audio.SampleRate(), err);
+    AudioClipPtr clip = AudioClip::LoadQuiet(*full, _audio.SampleRate(), err, assetPath);
     if (!clip)
         return nullptr;
     _clips.emplace(assetPath, clip);

@@ -91,6 +91,18 @@ GuiSystem::GuiSystem(std::shared_ptr<Window> window, const GuiSettings& settings
         for (const auto& [imguiKey, key] : kNavigationKeys)
             io.KeyMap[imguiKey] = static_cast<int>(key);
     }
+    unsigned char* atlasPixels = nullptr;
+    int atlasWidth = 0, atlasHeight = 0;
+    io.Fonts->GetTexDataAsRGBA32(&atlasPixels, &atlasWidth, &atlasHeight);
+    AssetRecord atlas;
+    atlas.kind = AssetKind::Texture;
+    atlas.name = "GUI font atlas";
+    atlas.textureClass = "Texture2D";
+    atlas.width = atlasWidth;
+    atlas.height = atlasHeight;
+    atlas.format = "RGBA32";
+    atlas.memSize = static_cast<std::int64_t>(atlasWidth) * atlasHeight * 4;
+    _fontAtlas.Update(std::move(atlas));
     ImGui::SetCurrentContext(previous ? previous : _context);
 }
 

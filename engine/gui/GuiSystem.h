@@ -4,8 +4,10 @@
 // window's events and is drawn over the scene; headless it runs the same frame on the virtual screen
 // with the pointer and keys from Input (so menus can be driven by scripted input) and draws nothing.
 // Fonts are the system's DejaVu Sans at the skin's text sizes. Unbalanced Begin/End calls left by a
-// behaviour are closed and reported with an error line instead of stopping the program.
+// behaviour are closed and reported with an error line instead of stopping the program. The baked font
+// atlas is listed in the asset registry while the system exists.
 
+#include "engine/assets/AssetRegistration.h"
 #include "engine/gui/GuiSkin.h"
 #include "engine/runtime/EngineSystem.h"
 
@@ -75,6 +77,8 @@ private:
     std::uint64_t _overlayId = 0;
     bool _backendReady = false;
     bool _frameOpen = false;
+    /// The fonts' baked atlas (RGBA, as the GUI keeps and uploads it) in the asset registry.
+    AssetRegistration _fontAtlas;
 };
 
 } // namespace Orvel

@@ -10,14 +10,32 @@ namespace Orvel
 Material::Material(std::string name, glm::vec4 colour, ShaderKind shader)
     : _name(std::move(name)), _colour(colour), _shader(shader)
 {
+    Describe();
+}
+
+const char* Material::ShaderName(ShaderKind shader)
+{
+    return shader == ShaderKind::Unlit ? "Unlit" : "Lit";
+}
+
+void Material::Describe()
+{
+    AssetRecord record;
+    record.kind = AssetKind::Material;
+    record.name = _name;
+    record.memSize =
+        static_cast<std::int64_t>(sizeof(Material) - sizeof(AssetRegistration) + _name.capacity());
+    record.shader = ShaderName(_shader);
+    record.passCount = 1;
+    _registration.Update(std::move(record));
 }
 
 bool Material::SetShader(const std::string& name)
 {
     if (name == "Lit")
-        _shader = ShaderKind::Lit;
+        SetShader(ShaderKind::Lit);
     else if (name == "Unlit")
-        _shader = ShaderKind::Unlit;
+        SetShader(ShaderKind::Unlit);
     else
     {
         LogError("Material: '" + _name + "' has no shader named '" + name + "' (use Lit or Unlit)");
@@ -77,6 +95,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
             return nullptr;
         }
     }
+    material->Describe();
     return material;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // How a surface is shaded: a colour (alpha below 1 blends) and a shader ("Lit" takes the scene's light
 // and ambient colour, "Unlit" shows the colour as it is; both take fog). Shared materials come from
-// the library (Materials); a renderer can make its own copy to change alone.
+// the library (Materials); a renderer can make its own copy to change alone. Every material, copies
+// included, is listed in the asset registry for as long as it exists.
+
+#include "engine/assets/AssetRegistration.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -24,11 +27,19 @@ public:
                       ShaderKind shader = ShaderKind::Lit);
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name)
+    {
+        _name = std::move(name);
+        Describe();
+    }
     const glm::vec4& Color() const { return _colour; }
     void SetColor(const glm::vec4& colour) { _colour = colour; }
     ShaderKind Shader() const { return _shader; }
-    void SetShader(ShaderKind shader) { _shader = shader; }
+    void SetShader(ShaderKind shader)
+    {
+        _shader = shader;
+        Describe();
+    }
     /// Sets the shader by name ("Lit", "Unlit"); false with an error line and no change for another name.
     bool SetShader(const std::string& name);
     bool IsTransparent() const { return _colour.a < 1.0f; }
@@ -40,10 +51,17 @@ public:
     static std::shared_ptr<Material> FromJson(const nlohmann::json& json, const std::string& defaultName,
                                               std::string& err);
 
+    /// "Lit" or "Unlit".
+    static const char* ShaderName(ShaderKind shader);
+
 private:
+    /// Writes the registry's record of this material.
+    void Describe();
+
     std::string _name;
     glm::vec4 _colour{1.0f};
     ShaderKind _shader = ShaderKind::Lit;
+    AssetRegistration _registration;
 };
 
 } // namespace Orvel

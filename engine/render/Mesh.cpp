@@ -14,6 +14,13 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
     : _name(std::move(name)), _id(g_nextMeshId++), _vertices(std::move(vertices)),
       _indices(std::move(indices))
 {
+    AssetRecord record;
+    record.kind = AssetKind::Mesh;
+    record.name = _name;
+    record.memSize = static_cast<std::int64_t>(MemoryBytes());
+    record.vertexCount = static_cast<int>(_vertices.size());
+    record.subMeshCount = 1;
+    _registration = AssetRegistration(std::move(record));
     if (_vertices.empty())
         return;
     _min = _max = _vertices.front().position;

@@ -1,7 +1,10 @@
 #pragma once
 // Triangle geometry in object space: positions with normals and an index list, with its bounds. Meshes
 // are immutable once made and shared between renderers; the GPU copy is made by the renderer on first
-// use. Triangles wind counter-clockwise seen from the side the normal points to.
+// use. Triangles wind counter-clockwise seen from the side the normal points to. Each mesh is listed in
+// the asset registry (its vertex and index bytes) for as long as it exists.
+
+#include "engine/assets/AssetRegistration.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -34,6 +37,11 @@ public:
     /// Centre and radius of a sphere around every vertex.
     const glm::vec3& BoundsCentre() const { return _centre; }
     float BoundsRadius() const { return _radius; }
+    /// Bytes of the vertex and index lists.
+    std::size_t MemoryBytes() const
+    {
+        return _vertices.size() * sizeof(MeshVertex) + _indices.size() * sizeof(std::uint32_t);
+    }
 
 private:
     std::string _name;
@@ -44,6 +52,7 @@ private:
     glm::vec3 _max{0.0f};
     glm::vec3 _centre{0.0f};
     float _radius = 0.0f;
+    AssetRegistration _registration;
 };
 
 } // namespace Orvel

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
@@ -68,11 +69,15 @@ void Engine::Step(float frameSeconds)
     if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f)
         frameSeconds = 0.0f;
     frameSeconds = std::min(frameSeconds, Time::maximumDeltaTime());
+    FrameProfile::ApplyInstalled();
     Time::BeginFrame(frameSeconds);
     Scene& scene = *_scene;
 
-    for (auto& s : _systems)
-        s->OnFrameBegin();
+    {
+        FrameProfileScope phase("Input");
+        for (auto& s : _systems)
+            s->OnFrameBegin();
+    }
 
     const float fixed = Time::fixedDeltaTime();
     bool dropped = false;
@@ -85,33 +90,75 @@ void Engine::Step(float frameSeconds)
                    " physics steps; the rest of its time was dropped (said once)");
     }
     Time::SetPhysicsStepFraction(fixed > 0.0f ? _accumulator / fixed : 0.0f);
-    for (int i = 0; i < _lastPhysicsSteps; ++i)
+    if (_lastPhysicsSteps > 0)
     {
-        Time::SetInPhysicsStep(true);
-        scene.RunPhysicsStep();
-        for (auto& s : _systems)
-            s->OnPhysicsStep(fixed);
-        Time::SetInPhysicsStep(false);
+        FrameProfileScope phase("FixedUpdate");
+        for (int i = 0; i < _lastPhysicsSteps; ++i)
+        {
+            Time::SetInPhysicsStep(true);
+            {
+                FrameProfileScope part("Components");
+                scene.RunPhysicsStep();
+            }
+            {
+                FrameProfileScope part("Simulation");
+                for (auto& s : _systems)
+                    s->OnPhysicsStep(fixed);
+            }
+            Time::SetInPhysicsStep(false);
+        }
     }
 
-    scene.RunFrameStep();
-    for (auto& s : _systems)
-        s->OnFrameStep();
-    scene.RunRoutines();
-    scene.RunDelayedCalls();
-    scene.RunAfterUpdate();
-    for (auto& s : _systems)
-        s->OnAfterUpdate();
-    for (auto& s : _systems)
-        s->OnGuiBegin();
+    {
+        FrameProfileScope phase("Update");
+        scene.RunFrameStep();
+        for (auto& s : _systems)
+            s->OnFrameStep();
+    }
+    {
+        FrameProfileScope phase("Routines");
+        scene.RunRoutines();
+        scene.RunDelayedCalls();
+    }
+    {
+        // Each system on its own line: the audio mixer's update, for one, runs here.
+        FrameProfileScope phase("LateUpdate");
+        {
+            FrameProfileScope part("Components");
+            scene.RunAfterUpdate();
+        }
+        for (auto& s : _systems)
+        {
+            FrameProfileScope part(s->SystemName());
+            s->OnAfterUpdate();
+        }
+    }
+    {
+        FrameProfileScope phase("GuiBegin");
+        for (auto& s : _systems)
+            s->OnGuiBegin();
+    }
+    // The GUI pass stays outside every phase: an on-screen profiler closes and opens its frame in it.
     scene.RunGuiPass();
-    for (auto& s : _systems)
-        s->OnGuiEnd();
-    for (auto& s : _systems)
-        s->OnRender();
-    scene.FlushDestroys();
-    for (auto& s : _systems)
-        s->OnFrameEnd();
+    {
+        FrameProfileScope phase("GuiEnd");
+        for (auto& s : _systems)
+            s->OnGuiEnd();
+    }
+    {
+        FrameProfileScope phase("Render");
+        for (auto& s : _systems)
+        {
+            FrameProfileScope part(s->SystemName());
+            s->OnRender();
+        }
+    }
+    {
+        FrameProfileScope phase("FrameEnd");
+        scene.FlushDestroys();
+        for (auto& s : _systems)
+            s->OnFrameEnd();
+    }
 }
 
 } // namespace Orvel

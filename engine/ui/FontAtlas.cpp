@@ -82,6 +82,7 @@ bool FontAtlas::Place(int w, int h, int& x, int& y)
         texture->height *= 2;
         texture->pixels.resize(static_cast<std::size_t>(texture->width) * texture->height, 0);
         ++texture->version;
+        texture->Describe();
     }
     x = _shelfX;
     y = _shelfY;

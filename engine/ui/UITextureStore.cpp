@@ -10,6 +10,19 @@
 namespace Orvel
 {
 
+void UITexture::Describe()
+{
+    AssetRecord record;
+    record.kind = AssetKind::Texture;
+    record.name = name;
+    record.textureClass = "Texture2D";
+    record.width = width;
+    record.height = height;
+    record.format = format == UITextureFormat::Rgba8 ? "RGBA32" : "Alpha8";
+    record.memSize = static_cast<std::int64_t>(width) * height * BytesPerPixel();
+    registration.Update(std::move(record));
+}
+
 UITextureStore& UITextureStore::Instance()
 {
     static UITextureStore store;
@@ -58,6 +71,7 @@ std::uint32_t UITextureStore::Load(const std::string& path, std::string& err)
     texture->format = UITextureFormat::Rgba8;
     texture->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
+    texture->Describe();
     _textures.push_back(std::move(texture));
     const auto id = static_cast<std::uint32_t>(_textures.size());
     _byPath[path] = id;
@@ -74,6 +88,7 @@ std::uint32_t UITextureStore::Create(int width, int height, UITextureFormat form
     texture->pixels.assign(static_cast<std::size_t>(texture->width) * texture->height *
                                (format == UITextureFormat::Rgba8 ? 4 : 1),
                            0);
+    texture->Describe();
     _textures.push_back(std::move(texture));
     return static_cast<std::uint32_t>(_textures.size());
 }

@@ -2,7 +2,9 @@
 // The UI's textures as pixels in memory: PNG images by path (read with stb_image into RGBA) and the
 // glyph atlases of fonts (one alpha channel). Each has an id (0 means none: plain colour) and a version
 // that changes when its pixels change, so a renderer uploads each one when it is new or has changed.
-// Textures live as long as the program.
+// Textures live as long as the program; each is listed in the asset registry with its pixel bytes.
+
+#include "engine/assets/AssetRegistration.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,12 @@ struct UITexture
     /// Rows from the top, tightly packed.
     std::vector<std::uint8_t> pixels;
     std::uint32_t version = 1;
+    AssetRegistration registration;
+
+    /// Bytes per pixel of the format.
+    int BytesPerPixel() const { return format == UITextureFormat::Rgba8 ? 4 : 1; }
+    /// Refreshes the asset registry's record; called when the texture is made and when its size changes.
+    void Describe();
 };
 
 class UITextureStore

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -24,11 +27,14 @@ struct RunResult
     std::string output; // standard output and error together
 };
 
-/// Runs kingfall with the arguments; environment ("NAME=value ...") is set for that run only.
-RunResult RunKingfall(const std::string& arguments, const std::string& environment = "")
+/// For runs with a window: the X and OpenGL client libraries keep a few allocations until the process
+/// ends (see DriverAllocationScope), so the leak check is off for them; the headless runs check our own.
+constexpr const char* WINDOWED_ENVIRONMENT = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0";
+
+/// Runs kingfall with arguments; environment (NAME=value ...) goes in front of the command.
+RunResult RunKingfall(const std::string& arguments, const std::string& environment = {})
 {
-    const std::string command = (environment.empty() ? "" : environment + " ") +
-                                std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(KF_KINGFALL_EXE) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -137,7 +143,7 @@ TEST_F(KingfallRunTest, HelpListsTheFlags)
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag :
          {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
-          "--screenshot", "--at-frame", "--window", "--profile-trace", "--debug-draw"})
+          "--screenshot", "--at-frame", "--window", "--profile-trace", "--asset-report", "--debug-draw"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -155,6 +161,9 @@ TEST_F(KingfallRunTest, ProfileTraceWritesOneStepEventPerFrame)
         ++steps;
     EXPECT_EQ(steps, 5u) << text.substr(0, 300);
     EXPECT_NE(text.find("\"traceEvents\""), std::string::npos);
+    // The engine's phases inside the step, down to the systems of the late update.
+    for (const char* phase : {"\"Input\"", "\"Update\"", "\"LateUpdate\"", "\"Audio\"", "\"Render\""})
+        EXPECT_NE(text.find(phase), std::string::npos) << phase;
 
     // The trace's folder would sit where a file is.
     const RunResult unwritable = RunKingfall("--headless --frames 2 --data-dir " + _dataDir.string() +
@@ -162,6 +171,58 @@ TEST_F(KingfallRunTest, ProfileTraceWritesOneStepEventPerFrame)
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.output.find("Cannot write the trace file"), std::string::npos) << unwritable.output;
     EXPECT_NE(unwritable.output.find("kingfall: frames=2"), std::string::npos);
+}
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(KingfallRunTest, AssetReportListsEveryKindOfLoadedAssetWithItsMemory)
+{
+    // Shaders and GPU textures exist only with a window.
+    std::string reason;
+    if (!KfTest::VirtualDisplay::Acquire(reason))
+        GTEST_SKIP() << "no X server for a window: " << reason;
+    const std::string report = (_dataDir / "assets.txt").string();
+    const RunResult run = RunKingfall("--frames 30 --fixed-dt --window 270x480 --data-dir " +
+                                          _dataDir.string() + " --asset-report " + report,
+                                      WINDOWED_ENVIRONMENT);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = ReadFile(report);
+
+    // The summary: each kind with its count and total memory.
+    std::map<std::string, std::pair<int, double>> summary;
+    const std::regex line(R"(^(\w+):\s+(\d+) \(\s*([0-9.]+) (B|KB|MB|GB)\s*\)$)");
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);)
+        if (std::smatch m; std::regex_match(l, m, line))
+            summary[m[1]] = {std::stoi(m[2]), std::stod(m[3])};
+    for (const char* kind : {"Texture", "Shader", "AudioClip", "Mesh", "Material"})
+    {
+        ASSERT_TRUE(summary.count(kind)) << kind << "\n" << text;
+        EXPECT_GT(summary[kind].first, 0) << kind;
+        EXPECT_GT(summary[kind].second, 0.0) << kind;
+    }
+    // Names a developer knows: asset paths, mesh, material and program names.
+    for (const char* name : {"name: sounds/", "name: Sphere", "name: Ball Normal", "name: Mesh (Lit, Unlit)",
+                             "DejaVuSans.ttf@", "GpuTexture2D"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+}
+
+TEST_F(KingfallRunTest, AnAssetReportThatCannotBeWrittenFailsTheRunWithOneLine)
+{
+    // The report's folder would sit where a file is.
+    const std::string blocker = (_dataDir / "blocker").string();
+    std::ofstream(blocker) << "x";
+    const RunResult run = RunKingfall("--headless --frames 2 --data-dir " + _dataDir.string() +
+                                      " --asset-report " + blocker + "/assets.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("kingfall: Cannot write the asset report " + blocker + "/assets.txt"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("kingfall: frames=2"), std::string::npos);
+    EXPECT_EQ(ReadFile(blocker), "x");
 }
 
 TEST_F(KingfallRunTest, DebugDrawDrawsCollidersTheChainAndLabelsOnlyWhenAsked)
@@ -203,7 +264,8 @@ TEST_F(KingfallRunTest, DebugDrawShowsOnTheScreenshot)
         const std::string png = (_dataDir / name).string();
         const RunResult run =
             RunKingfall("--autoplay --fixed-dt --window 270x480 --screenshot " + png +
-                        " --at-frame 120 --data-dir " + (_dataDir / name).string() + "-data " + flags);
+                            " --at-frame 120 --data-dir " + (_dataDir / name).string() + "-data " + flags,
+                        WINDOWED_ENVIRONMENT);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         int w = 0, h = 0, channels = 0;
         unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
@@ -231,12 +293,9 @@ TEST_F(KingfallRunTest, TheOpenDebugMenuIsDrawnOverTheGame)
     if (!KfTest::VirtualDisplay::Acquire(reason))
         GTEST_SKIP() << "no X server for a window: " << reason;
     const std::string shot = (_dataDir / "menu.png").string();
-    // The menu is built into development builds, which include the sanitised one. There the window's
-    // system libraries (the message bus, the GL driver) keep a few allocations for the life of the process,
-    // so leak checking is left to the headless runs and the unit tests.
     const RunResult run = RunKingfall("--open-debug-menu --window 540x960 --screenshot " + shot +
                                           " --at-frame 30 --data-dir " + _dataDir.string(),
-                                      "LSAN_OPTIONS=detect_leaks=0");
+                                      WINDOWED_ENVIRONMENT);
     if (run.output.find("this build has no debug menu") != std::string::npos)
         GTEST_SKIP() << "kingfall was built without the debug menu (KF_DEBUG_MENU)";
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -164,8 +164,8 @@ GlRenderer::~GlRenderer()
 
 bool GlRenderer::Initialise(std::string& err)
 {
-    if (!_meshProgram.Build(kMeshVertex, kMeshFragment, err) ||
-        !_flatProgram.Build(kFlatVertex, kFlatFragment, err))
+    if (!_meshProgram.Build(kMeshVertex, kMeshFragment, err, "Mesh (Lit, Unlit)") ||
+        !_flatProgram.Build(kFlatVertex, kFlatFragment, err, "Flat colour"))
         return false;
     _mu.viewProjection = _meshProgram.Uniform("uViewProjection");
     _mu.cameraPosition = _meshProgram.Uniform("uCameraPosition");

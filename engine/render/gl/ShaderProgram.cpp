@@ -1,5 +1,6 @@
 #include "engine/render/gl/ShaderProgram.h"
 
+#include <cstring>
 #include <epoxy/gl.h>
 #include <vector>
 
@@ -42,7 +43,8 @@ ShaderProgram::~ShaderProgram()
         glDeleteProgram(_program);
 }
 
-bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& err)
+bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& err,
+                          const std::string& name)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, err);
     if (!vs)
@@ -70,6 +72,16 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
     if (_program)
         glDeleteProgram(_program);
     _program = program;
+    GLint binaryBytes = 0;
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &binaryBytes);
+    AssetRecord record;
+    record.kind = AssetKind::Shader;
+    record.name = name;
+    record.memSize = binaryBytes > 0
+                         ? binaryBytes
+                         : static_cast<std::int64_t>(std::strlen(vertexSource) + std::strlen(fragmentSource));
+    _registration.Update(std::move(record));
     return true;
 }
 

@@ -40,6 +40,20 @@ void main()
 }
 )";
 
+/// The registry's record of a texture as uploaded: one level, no mipmaps.
+AssetRecord GpuRecord(const std::string& name, int width, int height, bool alpha)
+{
+    AssetRecord record;
+    record.kind = AssetKind::Texture;
+    record.name = name;
+    record.textureClass = "GpuTexture2D";
+    record.width = width;
+    record.height = height;
+    record.format = alpha ? "R8" : "RGBA8";
+    record.memSize = static_cast<std::int64_t>(width) * height * (alpha ? 1 : 4);
+    return record;
+}
+
 void SetSampling()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -66,7 +80,7 @@ GlUIDrawBackend::~GlUIDrawBackend()
 
 bool GlUIDrawBackend::Initialise(std::string& err)
 {
-    if (!_program.Build(kVertex, kFragment, err))
+    if (!_program.Build(kVertex, kFragment, err, "UI"))
         return false;
     _uScreen = _program.Uniform("uScreen");
     _uTexture = _program.Uniform("uTexture");
@@ -95,6 +109,7 @@ bool GlUIDrawBackend::Initialise(std::string& err)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     SetSampling();
     _white.width = _white.height = 1;
+    _white.registration.Update(GpuRecord("UI white", 1, 1, false));
     Reserve(1024);
     _ready = glGetError() == GL_NO_ERROR;
     if (!_ready)
@@ -156,6 +171,8 @@ const GlUIDrawBackend::GpuTexture& GlUIDrawBackend::Bind(std::uint32_t id, UITex
         else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width, texture->height, format, GL_UNSIGNED_BYTE,
                             texture->pixels.data());
+        if (gpu.width != texture->width || gpu.height != texture->height || gpu.alpha != alpha)
+            gpu.registration.Update(GpuRecord(texture->name, texture->width, texture->height, alpha));
         gpu.version = texture->version;
         gpu.width = texture->width;
         gpu.height = texture->height;

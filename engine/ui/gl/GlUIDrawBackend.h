@@ -3,8 +3,10 @@
 // (its texture, its scissor rectangle), alpha-blended, without depth. Textures of the UI texture store
 // are uploaded when first used and again when their version changes; glyph atlases are one channel
 // used as coverage. Vertex and index buffers keep their size between frames, so a warm frame
-// allocates nothing. Needs a current OpenGL context for its whole life.
+// allocates nothing. Needs a current OpenGL context for its whole life. Each uploaded texture is listed
+// in the asset registry as a GPU texture of its own, one level of its format.
 
+#include "engine/assets/AssetRegistration.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/ui/UIDrawBackend.h"
 
@@ -42,6 +44,8 @@ private:
         std::uint32_t version = 0;
         int width = 0, height = 0;
         bool alpha = false;
+        /// The GPU copy in the asset registry, apart from the pixels the texture store keeps.
+        AssetRegistration registration;
     };
     /// The GL texture of a store id (the white texture for 0), uploaded if new or changed.
     const GpuTexture& Bind(std::uint32_t id, UITextureStore& textures);
