@@ -175,6 +175,11 @@ public:
     GameObject* CreateStaged(std::string name);
     /// Loader only: runs created/enabled hooks for staged objects, in creation order.
     void Activate(const std::vector<GameObject*>& created);
+    /// Loader only: applies a built file as LoadJson does once it has built one: its objects are
+    /// activated in creation order, a Single load first destroys the objects that are not kept; inside
+    /// component code a Single load (and any load after it) waits for the end of the frame.
+    void ApplyBuilt(LoadMode mode, const std::string& fileName, std::vector<Ref<GameObject>> roots,
+                    std::vector<Ref<GameObject>> created);
 
 private:
     /// A load built but not yet applied (it waits for the end of the frame).
