@@ -4,7 +4,8 @@
 //
 // Where to look: Scene.cpp holds the object store and destruction, SceneActivation.cpp the hook
 // lists and the frame's phases, SceneLoading.cpp templates and scene files, SceneQueries.cpp the
-// finds; Scheduler.h the timetable, HookList.h one hook list, GameObject.cpp activation of components.
+// finds; ObjectTreeBuilder.h builds staged objects from their specs, SceneBuild.h a file over several
+// frames; Scheduler.h the timetable, HookList.h one hook list, GameObject.cpp activation of components.
 //
 // Lifetime rules (safe to re-enter from any hook, routine, delayed call or event handler):
 // - Destroy() marks the object (and its descendants) and takes effect at the end of the frame;

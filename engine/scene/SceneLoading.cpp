@@ -44,18 +44,20 @@ GameObject* Scene::Instantiate(const TemplateRef& templ, const glm::vec3& positi
         LogError("Scene: Instantiate was given no template");
         return nullptr;
     }
-    std::vector<GameObject*> roots;
-    std::vector<GameObject*> created;
     // Built without a parent so that nothing initialises before every field is set.
-    if (!BuildFromSpecs({&templ.asset->Root()}, templ.Path(), roots, created))
+    ObjectTreeBuilder builder(*this, templ.Path());
+    GameObject* root = builder.BuildRoot(templ.asset->Root());
+    if (!builder.SetFields())
+    {
+        builder.DestroyBuilt();
         return nullptr;
-    GameObject* root = roots.front();
+    }
     root->transform().SetLocalPosition(position);
     root->transform().SetLocalRotation(rotation);
     if (parent)
         root->transform().SetParent(parent, false);
     const Ref<GameObject> result(root);
-    Activate(created);
+    ActivateRefs(builder.Created());
     return result.Get();
 }
 
