@@ -11,6 +11,7 @@
 #include "game/ZoneManager.h"
 
 #include "startup/JsonLoader.h"
+#include "ui/screens/ScreenLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,7 +69,14 @@ void LevelManager::OnCreated()
         Orvel::LogWarning(std::string(LOG_TAG) + "no game manager: zones will not advance");
 
     ApplyColourTable();
-    if (ProgressManager* progress = ProgressBar())
+    if (ScreenLoader::_pIsAnyLoaderPending())
+        _screensWait = ScreenLoader::CallWhenScreensLoaded(
+            [this]
+            {
+                _screensWait = 0;
+                StartWithScreens();
+            });
+    else if (ProgressManager* progress = ProgressBar())
         progress->SetupUI();
 
     for (const Orvel::TemplateRef& building : _buildingPrefabs)
@@ -116,13 +124,25 @@ void LevelManager::ApplyColourTable()
 
 void LevelManager::OnDestroyed()
 {
+    ScreenLoader::CancelWhenScreensLoaded(_screensWait);
+    _screensWait = 0;
     if (GameManager* game = _gameManager.Get())
         game->_gameStateChangedEvent.Remove(_stateHandler);
 }
 
 void LevelManager::OnFirstActive()
 {
-    Init();
+    _firstActiveDone = true;
+    if (_screensWait == 0)
+        Init();
+}
+
+void LevelManager::StartWithScreens()
+{
+    if (ProgressManager* progress = ProgressBar())
+        progress->SetupUI();
+    if (_firstActiveDone)
+        Init();
 }
 
 void LevelManager::Init()

@@ -120,6 +120,8 @@ public:
     const ObjectList& _pActiveBuildings() const { return _activeBuildings; }
 
     // Engine hooks.
+    /// While the scene's screens are still being loaded, the progress bar's set-up and the first zones
+    /// (OnFirstActive) wait until they are in, so the bar on the heads-up display sees every step.
     void OnCreated() override;
     void OnFirstActive() override;
     void OnPhysicsStep() override;
@@ -147,6 +149,8 @@ private:
     /// Resets the camera and the score, rebuilds the progress bar and spawns the first zones.
     void RebuildLevel();
     void RebuildProgressBar();
+    /// The start that needs the heads-up display: sets up its progress bar, then Init once first active.
+    void StartWithScreens();
     static void DestroyAll(ObjectList& objects);
 
     float _levelOffset = 620.0f;
@@ -170,6 +174,8 @@ private:
     Orvel::Ref<GameManager> _gameManager;
     int _zoneCounter = 0;
     Orvel::EventId _stateHandler = 0;
+    Orvel::EventId _screensWait = 0;
+    bool _firstActiveDone = false;
     /// Reused by MoveObjectsToOrigin to gather the scene's balls.
     std::vector<Ball*> _ballScratch;
 };

@@ -4,6 +4,7 @@
 #include "game/LoadSaveManager.h"
 #include "game/Screen_HUD.h"
 #include "game/Screen_Title.h"
+#include "ui/screens/ScreenLoader.h"
 
 ORVEL_REGISTER_PLAIN_TYPE(ScoreManager, Orvel::Behaviour);
 
@@ -16,6 +17,13 @@ void ScoreManager::OnCreated()
 {
     LoadBestScore();
     AddScore(0);
+    if (ScreenLoader::_pIsAnyLoaderPending())
+        _screensWait = ScreenLoader::CallWhenScreensLoaded(
+            [this]
+            {
+                _screensWait = 0;
+                ShowScores();
+            });
     GameManager* game = GameManager::_pInstance();
     _subscribedTo = game;
     if (game)
@@ -29,6 +37,7 @@ void ScoreManager::OnCreated()
 
 void ScoreManager::OnDestroyed()
 {
+    ScreenLoader::CancelWhenScreensLoaded(_screensWait);
     if (GameManager* game = _subscribedTo.Get())
         game->_gameStateChangedEvent.Remove(_stateHandler);
 }
@@ -43,6 +52,14 @@ void ScoreManager::LoadBestScore()
 void ScoreManager::AddScore(int amount)
 {
     _currentScore += amount;
+    if (Screen_HUD* hud = Screen_HUD::_pInstance())
+        hud->UpdateScoreText(_currentScore);
+}
+
+void ScoreManager::ShowScores()
+{
+    if (Screen_Title* title = Screen_Title::_pInstance())
+        title->UpdateBestScoreText(_bestScore);
     if (Screen_HUD* hud = Screen_HUD::_pInstance())
         hud->UpdateScoreText(_currentScore);
 }

@@ -30,12 +30,17 @@ public:
     void _pCurrentScore(int score) { _currentScore = score; }
 
     // Engine hooks.
+    /// Reads the best score and shows both scores; screens still being loaded show them once they are in.
     void OnCreated() override;
     void OnDestroyed() override;
 
 private:
+    /// Shows the best score on the title screen and the current one on the heads-up display.
+    void ShowScores();
+
     int _bestScore = 0;
     int _currentScore = 0;
     Orvel::Ref<GameManager> _subscribedTo;
     Orvel::EventId _stateHandler = 0;
+    Orvel::EventId _screensWait = 0;
 };

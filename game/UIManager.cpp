@@ -14,6 +14,7 @@
 #include "startup/Facades.h"
 #include "ui/screens/ScreenFacade.h"
 #include "ui/screens/ScreenFlow.h"
+#include "ui/screens/ScreenLoader.h"
 
 ORVEL_REGISTER_TYPE(UIManager, Orvel::Behaviour)
 {
@@ -85,21 +86,33 @@ void UIManager::OnCreated()
 {
     _instance = this;
     _gameManager = GameManager::_pInstance();
-    _screenHud = Screen_HUD::_pInstance();
     GameManager* game = _gameManager.Get();
     if (!game)
     {
+        _screenHud = Screen_HUD::_pInstance();
         Orvel::LogWarning(std::string(LOG_TAG) +
                           "no game manager in the scene; the screens will not follow the game");
         return;
     }
-    ShowTitle();
+    if (ScreenLoader::_pIsAnyLoaderPending())
+        _screensWait = ScreenLoader::CallWhenScreensLoaded(
+            [this]
+            {
+                _screensWait = 0;
+                _screenHud = Screen_HUD::_pInstance();
+            });
+    else
+    {
+        _screenHud = Screen_HUD::_pInstance();
+        ShowTitle();
+    }
     _stateHandler = game->_gameStateChangedEvent.Add([this](eGameState previous, eGameState current)
                                                      { OnGameStateChanged(previous, current); });
 }
 
 void UIManager::OnDestroyed()
 {
+    ScreenLoader::CancelWhenScreensLoaded(_screensWait);
     if (GameManager* game = _gameManager.Get())
         game->_gameStateChangedEvent.Remove(_stateHandler);
 }

@@ -34,7 +34,9 @@ public:
     Ball* _pBallToFollow() const;
 
     // Hooks, called by the engine only.
-    /// Finds the game manager and the heads-up display, shows the title and adds the state handler.
+    /// Finds the game manager, shows the title and adds the state handler. The heads-up display is taken
+    /// once the screens are in: at once, or when the scene's screen loader has made them (which then
+    /// shows the title itself).
     void OnCreated() override;
     /// Keeps the ball-count label in step with the roster.
     void OnFrameStep() override;
@@ -50,6 +52,7 @@ private:
     Orvel::Ref<Screen_HUD> _screenHud;
     Orvel::Ref<Ball> _ballToFollow;
     Orvel::EventId _stateHandler = 0;
+    Orvel::EventId _screensWait = 0;
     bool _isShowingCountdown = false;
     static inline Orvel::Ref<UIManager> _instance;
 };

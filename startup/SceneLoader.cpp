@@ -23,7 +23,8 @@ ORVEL_REGISTER_TYPE(SceneLoader, Orvel::Behaviour)
         .Field("loadAsync", &SceneLoader::loadAsync)
         .Field("_isClearResourcesOnLoadComplete", &SceneLoader::_isClearResourcesOnLoadComplete)
         .Field("_dontDestroyOnLoad", &SceneLoader::_dontDestroyOnLoad)
-        .Field("_delayFrames", &SceneLoader::_delayFrames);
+        .Field("_delayFrames", &SceneLoader::_delayFrames)
+        .Field("_objectsPerFrame", &SceneLoader::_objectsPerFrame);
 }
 
 void SceneLoader::OnCreated()
@@ -42,6 +43,8 @@ void SceneLoader::OnDestroyed()
         if (GlobalDownloadQueue* queue = GlobalDownloadQueue::FindInstance())
             queue->CancelDownload(_bundleDownloadId);
     _bundleRequest.reset();
+    // Nothing of a scene being built is left behind.
+    _build.reset();
     // A load that can no longer end reports as failed, so nobody waits for it.
     if (_phase != Phase::Idle)
     {
@@ -127,7 +130,7 @@ void SceneLoader::StartLoad()
         Finish(false);
         return;
     }
-    BuildAndFinish();
+    LoadAndFinish();
 }
 
 void SceneLoader::StartBundleLoad(const std::string& path)
@@ -202,17 +205,15 @@ void SceneLoader::OnFrameStep()
         _phase = Phase::Reading;
         [[fallthrough]];
     case Phase::Reading:
-        if (!ReadScene())
+        if (!ReadScene() || !BeginBuild())
         {
             Finish(false);
             return;
         }
-        if (_levelLoader)
-            _levelLoader->progress = 0.5f;
         _phase = Phase::Building;
         return;
     case Phase::Building:
-        BuildAndFinish();
+        StepBuild();
         return;
     case Phase::ClearingResources:
         _clearTimer -= Orvel::Time::unscaledDeltaTime();
@@ -251,7 +252,34 @@ bool SceneLoader::ReadScene()
     return true;
 }
 
-void SceneLoader::BuildAndFinish()
+bool SceneLoader::BeginBuild()
+{
+    // The bundle's templates are named by its scenes: they are installed before anything is compiled.
+    if (_bundle)
+        _bundle->InstallTemplates();
+    Orvel::SceneBuild::Settings settings;
+    settings.piecesPerStep = _objectsPerFrame;
+    _build = Orvel::SceneBuild::Begin(scene(), std::move(_sceneJson), _sceneSource,
+                                      loadAdditively ? Orvel::LoadMode::Additive : Orvel::LoadMode::Single,
+                                      settings);
+    _sceneJson = nullptr;
+    if (_levelLoader && _build)
+        _levelLoader->progress = READ_PROGRESS;
+    return _build != nullptr;
+}
+
+void SceneLoader::StepBuild()
+{
+    const Orvel::SceneBuild::Status status = _build->Step();
+    if (_levelLoader)
+        _levelLoader->progress = READ_PROGRESS + (1.0f - READ_PROGRESS) * _build->Progress();
+    if (status == Orvel::SceneBuild::Status::Built)
+        LoadAndFinish();
+    else if (status != Orvel::SceneBuild::Status::Building)
+        Finish(false);
+}
+
+void SceneLoader::LoadAndFinish()
 {
     // Taken out first: a Single load may destroy this loader when its object is not kept.
     const std::string name = levelName;
@@ -259,13 +287,19 @@ void SceneLoader::BuildAndFinish()
     const bool additive = loadAdditively;
     DOnLoadComplete completion = std::move(_onLoadCompleteAction);
     _onLoadCompleteAction = nullptr;
-    const nlohmann::json json = std::move(_sceneJson);
-    _sceneJson = nullptr;
-    if (_bundle)
-        _bundle->InstallTemplates();
     Orvel::Ref<SceneLoader> self(this);
-    const bool loaded =
-        scene().LoadJson(json, source, additive ? Orvel::LoadMode::Additive : Orvel::LoadMode::Single);
+    bool loaded = false;
+    if (std::unique_ptr<Orvel::SceneBuild> build = std::move(_build))
+        loaded = build->Apply();
+    else
+    {
+        const nlohmann::json json = std::move(_sceneJson);
+        _sceneJson = nullptr;
+        if (_bundle)
+            _bundle->InstallTemplates();
+        loaded =
+            scene().LoadJson(json, source, additive ? Orvel::LoadMode::Additive : Orvel::LoadMode::Single);
+    }
     SceneLoader* alive = self.Get();
     if (!alive)
     {
@@ -301,6 +335,7 @@ void SceneLoader::Finish(bool succeeded)
     _phase = Phase::Idle;
     _levelLoader.reset();
     _sceneJson = nullptr;
+    _build.reset();
     ReleaseBundle();
     DOnLoadComplete completion = std::move(_onLoadCompleteAction);
     _onLoadCompleteAction = nullptr;

@@ -10,12 +10,18 @@
 // read, a scene missing from it, a scene file that does not load). A refused attempt returns false and
 // calls nothing; its completion is not kept.
 //
+// Over frames, the scene is read after the first DELAY_FRAMES frames, then built a few top-level objects
+// a frame (`_objectsPerFrame`) with its objects staged, and applied as a whole once built: the progress
+// rises through the build and reaches 1 only then. A loader destroyed mid-build leaves nothing of the
+// scene behind.
+//
 // Bundle files are "<streaming assets>/Android/<levelName>.assetbundle", or the same name below the
 // persistent data folder; they are read through a local-only download on the global download queue.
 
 #include "engine/assets/SceneBundle.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneBuild.h"
 #include "startup/InitialisationProxy.h"
 #include "startup/InitialisationState.h"
 
@@ -41,6 +47,9 @@ public:
     static constexpr const char* BUNDLE_EXTENSION = ".assetbundle";
     /// Time given to unused assets to go after a load that clears them.
     static constexpr float CLEAR_RESOURCES_WAIT_SECONDS = 0.1f;
+    static constexpr int DEFAULT_OBJECTS_PER_FRAME = 4;
+    /// The progress once the scene is read; the build takes it from there to 1.
+    static constexpr float READ_PROGRESS = 0.1f;
 
     /// The load under way: its progress from 0 to 1.
     struct LoadOperation
@@ -111,9 +120,14 @@ private:
     void PollBundle();
     /// Reads the scene document for levelName (from the bundle or the scene list) into _sceneJson.
     bool ReadScene();
-    /// Builds _sceneJson into the scene and ends the attempt (or starts clearing resources). A Single
-    /// load may destroy this loader when its object is not kept: nothing may touch members after it.
-    void BuildAndFinish();
+    /// Starts building _sceneJson in pieces; false (with an error line) when it is not a scene.
+    bool BeginBuild();
+    /// Builds this frame's pieces; applies the scene once it is built.
+    void StepBuild();
+    /// Loads the scene (the finished build, else _sceneJson at once) and ends the attempt (or starts
+    /// clearing resources). A Single load may destroy this loader when its object is not kept: nothing
+    /// may touch members after it.
+    void LoadAndFinish();
     void ReleaseBundle();
     /// Ends the attempt: updates the list on success and calls the completion (taken out first).
     void Finish(bool succeeded);
@@ -123,6 +137,8 @@ private:
     bool _isClearResourcesOnLoadComplete = false;
     bool _dontDestroyOnLoad = true;
     int _delayFrames = DELAY_FRAMES;
+    /// Top-level objects of the scene built per frame while loading over frames.
+    int _objectsPerFrame = DEFAULT_OBJECTS_PER_FRAME;
 
     InitialisationState _initialisationState = InitialisationState::WAITING_TO_START;
     DOnLoadComplete _onLoadCompleteAction;
@@ -130,6 +146,7 @@ private:
     Phase _phase = Phase::Idle;
     float _clearTimer = 0.0f;
     nlohmann::json _sceneJson;
+    std::unique_ptr<Orvel::SceneBuild> _build;
     std::string _sceneSource;
     std::shared_ptr<DownloadRequest> _bundleRequest;
     int _bundleDownloadId = -1;

@@ -1,5 +1,6 @@
 #include "engine/assets/SceneBundle.h"
 
+#include "engine/assets/TemplateScope.h"
 #include "engine/core/Log.h"
 
 namespace Orvel
@@ -89,6 +90,7 @@ std::optional<SceneBundle> SceneBundle::FromJsonQuiet(const nlohmann::json& json
             err = "\"templates\" is not an object";
             return std::nullopt;
         }
+        std::map<std::string, const nlohmann::json*> sources;
         for (auto it = templates.begin(); it != templates.end(); ++it)
         {
             if (!IsSafeBundleTemplatePath(it.key()))
@@ -96,8 +98,15 @@ std::optional<SceneBundle> SceneBundle::FromJsonQuiet(const nlohmann::json& json
                 err = "refused template path '" + it.key() + "'";
                 return std::nullopt;
             }
+            sources.emplace(it.key(), &it.value());
+        }
+        // The bundle's templates may name one another: while they compile, a path of the bundle is found
+        // in the bundle before the build's own templates.
+        TemplateScope scope(sources);
+        for (const auto& [path, source] : sources)
+        {
             std::string why;
-            auto asset = TemplateAsset::FromJsonQuiet(it.value(), it.key(), why);
+            auto asset = scope.Get(path, why);
             if (!asset)
             {
                 err = "template " + why;

@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/assets/AssetPaths.h"
+#include "engine/assets/TemplateScope.h"
 #include "engine/core/Log.h"
 
 #include <map>
@@ -44,6 +45,8 @@ const std::string& TemplateRef::Path() const
 std::shared_ptr<const TemplateAsset> TemplateAsset::LoadQuiet(const std::string& assetPath, std::string& err,
                                                               int depth)
 {
+    if (TemplateScope* scope = TemplateScope::Holding(assetPath))
+        return scope->Get(assetPath, err, depth);
     auto& cache = Cache();
     if (auto it = cache.find(assetPath); it != cache.end())
         return it->second;
@@ -99,11 +102,11 @@ void TemplateAsset::ClearCache()
     Cache().clear();
 }
 
-std::shared_ptr<const TemplateAsset> TemplateAsset::FromJsonQuiet(const nlohmann::json& json,
-                                                                  const std::string& name, std::string& err)
+std::shared_ptr<const TemplateAsset>
+TemplateAsset::FromJsonQuiet(const nlohmann::json& json, const std::string& name, std::string& err, int depth)
 {
     std::string why;
-    auto asset = Compile(json, name, why, 0);
+    auto asset = Compile(json, name, why, depth);
     if (!asset)
         err = name + ": " + why;
     return asset;

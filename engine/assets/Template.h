@@ -18,7 +18,8 @@ public:
     const std::string& Path() const { return _path; }
     const ObjectSpec& Root() const { return _root; }
 
-    /// Loads (or returns the cached) template at an asset path; null with one error line on failure.
+    /// Loads (or returns the cached) template at an asset path; null with one error line on failure. A
+    /// TemplateScope that holds the path is asked first.
     static std::shared_ptr<const TemplateAsset> Load(const std::string& assetPath);
     /// As Load, but reports the reason in err instead of logging (for loaders that log one line).
     static std::shared_ptr<const TemplateAsset> LoadQuiet(const std::string& assetPath, std::string& err,
@@ -27,9 +28,9 @@ public:
     static std::shared_ptr<const TemplateAsset> FromJson(const nlohmann::json& json, const std::string& name);
     /// Forgets cached templates (their instances are unaffected).
     static void ClearCache();
-    /// As FromJson, but reports the reason in err instead of logging.
-    static std::shared_ptr<const TemplateAsset> FromJsonQuiet(const nlohmann::json& json,
-                                                              const std::string& name, std::string& err);
+    /// As FromJson, but reports the reason in err instead of logging (depth: of the templates naming it).
+    static std::shared_ptr<const TemplateAsset>
+    FromJsonQuiet(const nlohmann::json& json, const std::string& name, std::string& err, int depth = 0);
     /// Makes a template held in memory loadable by its path (replacing a cached one of that path).
     static void AddToCache(std::shared_ptr<const TemplateAsset> asset);
 

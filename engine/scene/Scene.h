@@ -4,7 +4,8 @@
 //
 // Where to look: Scene.cpp holds the object store and destruction, SceneActivation.cpp the hook
 // lists and the frame's phases, SceneLoading.cpp templates and scene files, SceneQueries.cpp the
-// finds; Scheduler.h the timetable, HookList.h one hook list, GameObject.cpp activation of components.
+// finds; ObjectTreeBuilder.h builds staged objects from their specs, SceneBuild.h a file over several
+// frames; Scheduler.h the timetable, HookList.h one hook list, GameObject.cpp activation of components.
 //
 // Lifetime rules (safe to re-enter from any hook, routine, delayed call or event handler):
 // - Destroy() marks the object (and its descendants) and takes effect at the end of the frame;
@@ -175,6 +176,11 @@ public:
     GameObject* CreateStaged(std::string name);
     /// Loader only: runs created/enabled hooks for staged objects, in creation order.
     void Activate(const std::vector<GameObject*>& created);
+    /// Loader only: applies a built file as LoadJson does once it has built one: its objects are
+    /// activated in creation order, a Single load first destroys the objects that are not kept; inside
+    /// component code a Single load (and any load after it) waits for the end of the frame.
+    void ApplyBuilt(LoadMode mode, const std::string& fileName, std::vector<Ref<GameObject>> roots,
+                    std::vector<Ref<GameObject>> created);
 
 private:
     /// A load built but not yet applied (it waits for the end of the frame).

@@ -6,135 +6,13 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ObjectTreeBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 namespace Orvel
 {
-namespace
-{
-/// Object paths of one file (or one template instance): names joined by "/" from the scope's roots.
-class PathScope final : public LoadContext
-{
-public:
-    PathScope(Scene& scene, std::string fileName, PathScope* top)
-        : _scene(scene), _fileName(std::move(fileName)), _top(top ? top : this)
-    {
-    }
-
-    void Add(const std::string& path, GameObject* object) { _paths.emplace(path, object); }
-
-    GameObject* ResolveObject(const std::string& path) override
-    {
-        if (!path.empty() && path[0] == '/')
-        {
-            const std::string rest = path.substr(1);
-            if (auto it = _top->_paths.find(rest); it != _top->_paths.end())
-                return it->second;
-            // References reach inactive objects too (layers and screens wait inactive).
-            return rest.find('/') == std::string::npos ? _scene.FindRoot(rest) : _scene.Find(rest);
-        }
-        auto it = _paths.find(path);
-        return it == _paths.end() ? nullptr : it->second;
-    }
-
-    const std::string& FileName() const override { return _fileName; }
-
-private:
-    Scene& _scene;
-    std::string _fileName;
-    PathScope* _top;
-    std::multimap<std::string, GameObject*> _paths;
-};
-
-struct PendingField
-{
-    Component* component;
-    const ComponentSpec::FieldValue* value;
-    PathScope* scope;
-    std::string objectPath;
-};
-
-struct BuildState
-{
-    std::vector<std::unique_ptr<PathScope>> scopes;
-    std::vector<PendingField> fields;
-};
-
-GameObject* BuildTree(Scene& scene, const ObjectSpec& desc, Transform* parent, PathScope& scope,
-                      const std::string& parentPath, BuildState& state, std::vector<GameObject*>& created);
-
-void AddComponents(GameObject& object, const std::vector<ComponentSpec>& descs, PathScope& scope,
-                   const std::string& path, BuildState& state)
-{
-    for (const ComponentSpec& desc : descs)
-    {
-        Component* component = object.AddComponent(*desc.type);
-        if (!component)
-            continue;
-        component->SetEnabled(desc.enabled);
-        for (const auto& field : desc.fields)
-            state.fields.push_back({component, &field, &scope, path});
-    }
-}
-
-GameObject* BuildTree(Scene& scene, const ObjectSpec& desc, Transform* parent, PathScope& scope,
-                      const std::string& parentPath, BuildState& state, std::vector<GameObject*>& created)
-{
-    GameObject* object = nullptr;
-    const std::string path = parentPath.empty() ? desc.name : parentPath + "/" + desc.name;
-    if (desc.templ)
-    {
-        // The template builds in its own path scope; this file's values are applied on top.
-        state.scopes.push_back(std::make_unique<PathScope>(scene, desc.templ->Path(), nullptr));
-        PathScope& inner = *state.scopes.back();
-        object = BuildTree(scene, desc.templ->Root(), parent, inner, "", state, created);
-        object->SetName(desc.name);
-        object->SetTag(desc.tag);
-        object->SetLayer(desc.layer);
-        object->SetActive(desc.active);
-        if (desc.hasPosition)
-            object->transform().SetLocalPosition(desc.position);
-        if (desc.hasRotation)
-            object->transform().SetLocalRotation(desc.rotation);
-        if (desc.hasScale)
-            object->transform().SetLocalScale(desc.scale);
-        for (const ComponentSpec& override : desc.overrides)
-        {
-            Component* target = nullptr;
-            for (const auto& c : object->Components())
-                if (c->Type() && c->Type()->IsA(*override.type))
-                {
-                    target = c.get();
-                    break;
-                }
-            for (const auto& field : override.fields)
-                state.fields.push_back({target, &field, &scope, path});
-        }
-    }
-    else
-    {
-        object = scene.CreateStaged(desc.name);
-        created.push_back(object);
-        object->SetTag(desc.tag);
-        object->SetLayer(desc.layer);
-        object->SetActive(desc.active);
-        if (parent)
-            object->transform().SetParent(parent, false);
-        object->transform().SetLocalPosition(desc.position);
-        object->transform().SetLocalRotation(desc.rotation);
-        object->transform().SetLocalScale(desc.scale);
-        AddComponents(*object, desc.components, scope, path, state);
-    }
-    scope.Add(path, object);
-    for (const ObjectSpec& child : desc.children)
-        BuildTree(scene, child, &object->transform(), scope, path, state, created);
-    return object;
-}
-} // namespace
-
 // ---------------------------------------------------------------------------------------------------------
 // Building
 
@@ -143,27 +21,18 @@ bool Scene::BuildFromSpecs(const std::vector<const ObjectSpec*>& descs, const st
 {
     // Objects are built staged (no hooks run), every field is set, and on a failure what was built is
     // destroyed again; the hooks run when the caller activates them.
-    BuildState state;
-    state.scopes.push_back(std::make_unique<PathScope>(*this, fileName, nullptr));
-    PathScope& top = *state.scopes.front();
+    ObjectTreeBuilder builder(*this, fileName);
     for (const ObjectSpec* desc : descs)
-        roots.push_back(BuildTree(*this, *desc, nullptr, top, "", state, created));
-    for (const PendingField& pending : state.fields)
+        builder.BuildRoot(*desc);
+    if (!builder.SetFields())
     {
-        std::string why;
-        const auto& fv = *pending.value;
-        void* instance = fv.owner->fromComponent(pending.component);
-        if (!fv.field->set(instance, fv.value, *pending.scope, why))
-        {
-            LogError(pending.scope->FileName() + ": object '" + pending.objectPath + "' component '" +
-                     pending.component->Type()->name + "' field '" + fv.field->name + "': " + why);
-            for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-                DestroyImmediate(*it);
-            roots.clear();
-            created.clear();
-            return false;
-        }
+        builder.DestroyBuilt();
+        return false;
     }
+    for (const auto& ref : builder.Roots())
+        roots.push_back(ref.Get());
+    for (const auto& ref : builder.Created())
+        created.push_back(ref.Get());
     return true;
 }
 
@@ -175,18 +44,20 @@ GameObject* Scene::Instantiate(const TemplateRef& templ, const glm::vec3& positi
         LogError("Scene: Instantiate was given no template");
         return nullptr;
     }
-    std::vector<GameObject*> roots;
-    std::vector<GameObject*> created;
     // Built without a parent so that nothing initialises before every field is set.
-    if (!BuildFromSpecs({&templ.asset->Root()}, templ.Path(), roots, created))
+    ObjectTreeBuilder builder(*this, templ.Path());
+    GameObject* root = builder.BuildRoot(templ.asset->Root());
+    if (!builder.SetFields())
+    {
+        builder.DestroyBuilt();
         return nullptr;
-    GameObject* root = roots.front();
+    }
     root->transform().SetLocalPosition(position);
     root->transform().SetLocalRotation(rotation);
     if (parent)
         root->transform().SetParent(parent, false);
     const Ref<GameObject> result(root);
-    Activate(created);
+    ActivateRefs(builder.Created());
     return result.Get();
 }
 
@@ -250,18 +121,25 @@ bool Scene::LoadJson(const nlohmann::json& json, const std::string& fileName, Lo
     std::vector<GameObject*> created;
     if (!BuildFromSpecs(pointers, fileName, roots, created))
         return false;
+    ApplyBuilt(mode, fileName, std::vector<Ref<GameObject>>(roots.begin(), roots.end()),
+               std::vector<Ref<GameObject>>(created.begin(), created.end()));
+    return true;
+}
+
+void Scene::ApplyBuilt(LoadMode mode, const std::string& fileName, std::vector<Ref<GameObject>> roots,
+                       std::vector<Ref<GameObject>> created)
+{
     PendingLoad load;
     load.mode = mode;
     load.sceneName = std::filesystem::path(fileName).stem().string();
-    load.roots.assign(roots.begin(), roots.end());
-    load.created.assign(created.begin(), created.end());
+    load.roots = std::move(roots);
+    load.created = std::move(created);
     // Replacing objects under running component code would free what that code runs in; a load that
     // comes after a waiting one waits too, so loads take effect in the order asked.
     const bool wait = (mode == LoadMode::Single && InHook()) || !_pendingLoads.empty();
     _pendingLoads.push_back(std::move(load));
     if (!wait)
         ApplyPendingLoads();
-    return true;
 }
 
 void Scene::ReplaceObjects(const std::vector<GameObject*>& roots)

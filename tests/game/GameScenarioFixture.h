@@ -24,12 +24,14 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "startup/Facades.h"
+#include "startup/InitialisationFacade.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/elements/ScreenButton.h"
 #include "ui/screens/ScreenBase.h"
 #include "ui/screens/ScreenFacade.h"
 #include "ui/screens/ScreenFlow.h"
+#include "ui/screens/ScreenLoader.h"
 
 #include <functional>
 #include <string>
@@ -66,10 +68,13 @@ protected:
         engine().AddSystem(std::make_unique<Orvel::PhysicsWorld>());
         engine().AddSystem(std::make_unique<Orvel::UIRenderSystem>());
         Orvel::Time::SetTimeScale(1.0f);
+        // The scene's screen loader runs as a start-up job: each test gets a sequencer of its own.
+        InitialisationFacade::ResetForNewRun();
     }
 
     ~GameScenarioFixture() override
     {
+        InitialisationFacade::ResetForNewRun();
         Orvel::Time::SetTimeScale(1.0f);
         Orvel::Physics::SetAutoSimulation(true);
         GD::_pauseBeforeShoot = false;
@@ -93,6 +98,9 @@ protected:
         _stateHandler = game()->_gameStateChangedEvent.Add([this](eGameState, eGameState now)
                                                            { _states.push_back(now); });
         Step(1, kFrame);
+        // The screens come from their templates over the next frames, one a frame.
+        ASSERT_TRUE(RunUntil([] { return !ScreenLoader::_pIsAnyLoaderPending(); }, 1.0f))
+            << "the game scene's screens did not arrive";
     }
 
     /// Runs frames until the condition holds; false when it did not within the time.

@@ -26,6 +26,41 @@ constexpr const char* kBundleA = R"({"scenes": {"A": {"objects": [{"name": "From
                                        {"template": "templates/bundled/crate.json"}]}]}},
                                      "templates": {"templates/bundled/crate.json": {"name": "Crate"}}})";
 
+/// Records the hooks of the objects a loaded scene brings, and can destroy an object when it wakes.
+std::vector<std::string> g_loadWakes;
+class LoadProbe : public Orvel::Behaviour
+{
+    ORVEL_REFLECT(LoadProbe)
+public:
+    Orvel::Ref<Orvel::GameObject> destroyOnCreated;
+    void OnCreated() override
+    {
+        g_loadWakes.push_back("created " + Name());
+        if (Orvel::GameObject* victim = destroyOnCreated.Get())
+            scene().DestroyImmediate(victim);
+    }
+    void OnEnabled() override { g_loadWakes.push_back("enabled " + Name()); }
+    void OnFirstActive() override { g_loadWakes.push_back("first " + Name()); }
+};
+ORVEL_REGISTER_TYPE(LoadProbe, Orvel::Behaviour)
+{
+    type.Field("destroyOnCreated", &LoadProbe::destroyOnCreated);
+}
+
+/// A scene file of n objects "Part0".. with a probe each (the first one's extra fields given).
+std::string ProbeSceneText(int n, const nlohmann::json& firstProbe = nlohmann::json::object())
+{
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < n; ++i)
+    {
+        nlohmann::json probe = {{"type", "LoadProbe"}};
+        if (i == 0)
+            probe.update(firstProbe);
+        objects.push_back({{"name", "Part" + std::to_string(i)}, {"components", {probe}}});
+    }
+    return nlohmann::json{{"objects", objects}}.dump();
+}
+
 class SceneLoaderTest : public StartupFixture
 {
 protected:
@@ -52,6 +87,19 @@ protected:
         Orvel::Paths::Configure({});
         SceneLoader::ClearLoadedSceneNames();
         GlobalDownloadQueue::ResetForNewRun();
+        g_loadWakes.clear();
+    }
+
+    /// A second loader, building objectsPerFrame top-level objects a frame, for the scene "Many".
+    SceneLoader* BuildingLoader(int objectsPerFrame, const std::string& manyText)
+    {
+        Write("scenes/list.json", R"({"scenes": {"Many": "scenes/many.json"}})");
+        Write("scenes/many.json", manyText);
+        Load(R"({"objects": [{"name": "Builder", "components": [{"type": "SceneLoader", "levelName": "Many",
+                 "loadAdditively": true, "_objectsPerFrame": )" +
+             std::to_string(objectsPerFrame) + "}]}]}");
+        g_loadWakes.clear();
+        return scene().FindRoot("Builder")->GetComponent<SceneLoader>();
     }
 
     void WriteBundle(const std::string& folder, const std::string& name, const std::string& text)
@@ -326,6 +374,61 @@ TEST_F(SceneLoaderTest, TheDefaultLoaderHoldsACompletionBackUntilStartUpHasFinis
     Step(5);
     EXPECT_EQ(calls, 2);
     EXPECT_NE(scene().FindRoot(DefaultSceneLoader::OBJECT_NAME), nullptr);
+}
+
+TEST_F(SceneLoaderTest, OverFramesTheProgressRisesThroughTheBuildAndTheSceneWakesOnlyOnceBuilt)
+{
+    SceneLoader* loader = BuildingLoader(2, ProbeSceneText(10));
+    std::vector<bool> completions;
+    ASSERT_TRUE(loader->AttemptLoadLevel(Recorder(completions)));
+    std::vector<float> progress;
+    for (int frame = 0; frame < 30 && completions.empty(); ++frame)
+    {
+        progress.push_back(loader->_pLoadingProgress());
+        EXPECT_LT(progress.back(), 1.0f) << "frame " << frame;
+        EXPECT_TRUE(g_loadWakes.empty()) << "frame " << frame << ": " << g_loadWakes.front();
+        Step();
+    }
+    ASSERT_EQ(completions, std::vector<bool>{true});
+    // Two frames of delay, the read, then 11 pieces (10 objects and the fields) two a frame.
+    EXPECT_EQ(progress.size(), 9u);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]) << "frame " << i;
+    for (std::size_t i = 4; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]) << "the build moves it each frame (" << i << ")";
+    EXPECT_EQ(g_loadWakes.size(), 20u) << "created and enabled, each object once";
+    EXPECT_EQ(g_loadWakes.front(), "created Part0");
+    EXPECT_NE(scene().Find("Part9"), nullptr);
+    EXPECT_EQ(SceneLoader::_pLoadedSceneNames().back(), "Many");
+}
+
+TEST_F(SceneLoaderTest, ALoaderDestroyedMidBuildReportsFailureAndLeavesNothingOfTheScene)
+{
+    SceneLoader* loader = BuildingLoader(2, ProbeSceneText(10));
+    const std::size_t before = scene().ObjectCount();
+    std::vector<bool> completions;
+    ASSERT_TRUE(loader->AttemptLoadLevel(Recorder(completions)));
+    Step(6);
+    ASSERT_GT(scene().ObjectCount(), before) << "part of the scene is built";
+    scene().Destroy(&loader->gameObject());
+    Step();
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_EQ(scene().ObjectCount(), before - 1) << "only the loader's own object went";
+    EXPECT_EQ(scene().FindRoot("Part0"), nullptr);
+    EXPECT_TRUE(g_loadWakes.empty());
+    EXPECT_FALSE(SceneLoader::IsSceneLoaded("Many"));
+}
+
+TEST_F(SceneLoaderTest, AnObjectOfTheBuiltSceneMayDestroyTheLoaderAsItWakes)
+{
+    SceneLoader* loader = BuildingLoader(3, ProbeSceneText(5, {{"destroyOnCreated", "/Builder"}}));
+    std::vector<bool> completions;
+    ASSERT_TRUE(loader->AttemptLoadLevel(Recorder(completions)));
+    Step(8);
+    EXPECT_EQ(completions, std::vector<bool>{true}) << "the scene is in, once";
+    EXPECT_EQ(scene().FindRoot("Builder"), nullptr);
+    EXPECT_NE(scene().Find("Part4"), nullptr);
+    EXPECT_EQ(SceneLoader::_pLoadedSceneNames().back(), "Many");
 }
 } // namespace
 } // namespace startup_test

@@ -15,6 +15,11 @@ ORVEL_REGISTER_TYPE(ScreenLoader, InitialisationObject)
 
 void ScreenLoader::OnCreated()
 {
+    if (!_isPending)
+    {
+        _isPending = true;
+        ++_sPendingLoaders;
+    }
     if (dontDestroyOnLoad && !gameObject().transform().Parent())
         scene().KeepAcrossLoads(&gameObject());
     InitialisationObject::OnCreated();
@@ -36,8 +41,7 @@ void ScreenLoader::OnFrameStep()
     if (!facade)
     {
         Orvel::LogError(std::string(LOG_TAG) + "No screen facade: the screens cannot be registered");
-        _isLoading = false;
-        _currentState = InitialisationState::FINISHED;
+        EndLoading();
         return;
     }
     if (_currentScreenLoad == 0)
@@ -71,4 +75,39 @@ void ScreenLoader::EndLoading()
 {
     _isLoading = false;
     _currentState = InitialisationState::FINISHED;
+    EndPending();
+}
+
+void ScreenLoader::OnDestroyed()
+{
+    _isLoading = false;
+    InitialisationObject::OnDestroyed();
+    EndPending();
+}
+
+void ScreenLoader::EndPending()
+{
+    if (!_isPending)
+        return;
+    _isPending = false;
+    if (--_sPendingLoaders == 0)
+        _sOnScreensLoaded.RaiseAndClear();
+}
+
+Orvel::EventId ScreenLoader::CallWhenScreensLoaded(std::function<void()> action)
+{
+    if (!action)
+        return 0;
+    if (!_pIsAnyLoaderPending())
+    {
+        action();
+        return 0;
+    }
+    return _sOnScreensLoaded.Add(std::move(action));
+}
+
+void ScreenLoader::CancelWhenScreensLoaded(Orvel::EventId id)
+{
+    if (id != 0)
+        _sOnScreensLoaded.Remove(id);
 }

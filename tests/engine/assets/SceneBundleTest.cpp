@@ -54,6 +54,60 @@ TEST(SceneBundleTest, AnyFaultRefusesTheWholeBundleWithOneError)
     }
 }
 
+TEST(SceneBundleTest, BundleTemplatesMayNameOneAnotherInAnyOrder)
+{
+    KfTest::LogCapture log;
+    // "a" (read first) names "b", which names "c": each is found in the bundle, not in the assets folder.
+    const auto bundle = Orvel::SceneBundle::Parse(
+        R"({"scenes": {"arena": {"objects": [{"template": "bundled/a.json"}]}},
+            "templates": {"bundled/a.json": {"name": "Tower", "children": [{"template": "bundled/b.json"}]},
+                          "bundled/b.json": {"name": "Floor", "children": [{"template": "bundled/c.json",
+                                                                            "name": "Crate"}]},
+                          "bundled/c.json": {"name": "Box", "tag": "Loot"}}})",
+        "towers.assetbundle");
+    ASSERT_TRUE(bundle.has_value()) << log.Dump();
+    EXPECT_EQ(bundle->TemplateCount(), 3u);
+    bundle->InstallTemplates();
+    const auto tower = Orvel::TemplateAsset::Load("bundled/a.json");
+    ASSERT_NE(tower, nullptr);
+    const Orvel::ObjectSpec& floor = tower->Root().children.at(0);
+    ASSERT_NE(floor.templ, nullptr);
+    EXPECT_EQ(floor.templ->Path(), "bundled/b.json");
+    const Orvel::ObjectSpec& crate = floor.templ->Root().children.at(0);
+    ASSERT_NE(crate.templ, nullptr);
+    EXPECT_EQ(crate.templ->Path(), "bundled/c.json");
+    EXPECT_EQ(crate.name, "Crate");
+    EXPECT_EQ(crate.tag, "Loot");
+    EXPECT_EQ(floor.templ, Orvel::TemplateAsset::Load("bundled/b.json")) << "one compiled template per path";
+    EXPECT_EQ(log.Count(Orvel::LogType::Error), 0) << log.Dump();
+    Orvel::TemplateAsset::ClearCache();
+}
+
+TEST(SceneBundleTest, ABundleTemplateReferenceThatCannotBeResolvedInsideRefusesTheBundle)
+{
+    const char* cases[] = {
+        // names itself, directly or through another
+        R"({"scenes": {}, "templates": {"t/a.json": {"name": "A", "children": [{"template": "t/a.json"}]}}})",
+        R"({"scenes": {}, "templates": {"t/a.json": {"name": "A", "children": [{"template": "t/b.json"}]},
+                                        "t/b.json": {"name": "B", "children": [{"template": "t/a.json"}]}}})",
+        // a template that is neither in the bundle nor in the build
+        R"({"scenes": {}, "templates": {"t/a.json": {"name": "A", "children": [{"template": "t/none.json"}]}}})",
+        // the named one is bad: the whole bundle goes
+        R"({"scenes": {}, "templates": {"t/a.json": {"name": "A", "children": [{"template": "t/b.json"}]},
+                                        "t/b.json": {"name": "B", "components": [{"type": "NoSuch"}]}}})",
+    };
+    for (const char* text : cases)
+    {
+        SCOPED_TRACE(text);
+        KfTest::LogCapture log;
+        EXPECT_FALSE(Orvel::SceneBundle::Parse(text, "bad.assetbundle").has_value());
+        EXPECT_EQ(log.Count(Orvel::LogType::Error), 1) << log.Dump();
+        std::string err;
+        EXPECT_EQ(Orvel::TemplateAsset::LoadQuiet("t/a.json", err), nullptr)
+            << "nothing of a refused bundle stays";
+    }
+}
+
 TEST(SceneBundleTest, SceneNamesAreOnePlainWord)
 {
     for (const char* name : {"game", "Empty", "level 2", "zone_01"})
