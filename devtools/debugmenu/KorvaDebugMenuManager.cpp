@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/runtime/UnloadUnusedAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/window/Screen.h"
@@ -397,12 +398,11 @@ void KorvaDebugMenuManager::BuildAssetReportMenu()
     page->AddButton("Unload unused assets",
                     [page]
                     {
-                        const std::size_t before = Orvel::AssetRegistry::Count();
-                        // The engine has no request to free unused assets yet; the count shows what went
-                        // meanwhile.
-                        const std::size_t after = Orvel::AssetRegistry::Count();
-                        page->_pInfoText("Assets unloaded: " + std::to_string(static_cast<long long>(before) -
-                                                                              static_cast<long long>(after)));
+                        const Orvel::UnloadedAssets unloaded = Orvel::UnloadUnusedAssets();
+                        page->_pInfoText("Assets unloaded: " + std::to_string(unloaded.Total()) +
+                                         "\nClips:\t" + std::to_string(unloaded.clips) + "\nMeshes:\t" +
+                                         std::to_string(unloaded.meshes) + "\nTemplates:\t" +
+                                         std::to_string(unloaded.templates));
                     });
     for (int i = 0; i < SNAPSHOT_SLOTS; ++i)
     {

@@ -97,6 +97,11 @@ std::shared_ptr<const TemplateAsset> TemplateAsset::FromJson(const nlohmann::jso
     return asset;
 }
 
+std::size_t TemplateAsset::ReleaseUnused()
+{
+    return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void TemplateAsset::ClearCache()
 {
     Cache().clear();

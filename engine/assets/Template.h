@@ -28,6 +28,8 @@ public:
     static std::shared_ptr<const TemplateAsset> FromJson(const nlohmann::json& json, const std::string& name);
     /// Forgets cached templates (their instances are unaffected).
     static void ClearCache();
+    /// Forgets the cached templates nothing else holds (no pool or loader); returns how many.
+    static std::size_t ReleaseUnused();
     /// As FromJson, but reports the reason in err instead of logging (depth: of the templates naming it).
     static std::shared_ptr<const TemplateAsset>
     FromJsonQuiet(const nlohmann::json& json, const std::string& name, std::string& err, int depth = 0);

@@ -97,6 +97,13 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& assetPath)
     return clip;
 }
 
+std::size_t AudioSystem::ReleaseUnusedClips()
+{
+    // Voices keep their clip through an owning pointer on this thread until the mixer has let go, so a
+    // clip held only by the cache is not being played.
+    return std::erase_if(_clips, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 std::string AudioSystem::ClipPath(const AudioClip* clip) const
 {
     for (const auto& [path, cached] : _clips)

@@ -45,6 +45,9 @@ public:
     AudioClipPtr LoadClip(const std::string& assetPath);
     /// As LoadClip, reporting the reason in `err` instead of the log.
     AudioClipPtr LoadClipQuiet(const std::string& assetPath, std::string& err);
+    /// Forgets the cached clips nothing else holds (no source, voice or sound pool); returns how many. A
+    /// later LoadClip reads such a clip again.
+    std::size_t ReleaseUnusedClips();
     /// The asset path a clip was loaded from; empty for clips made otherwise.
     std::string ClipPath(const AudioClip* clip) const;
     /// The mixer described by a JSON asset, created once. None, with one error line, on failure.

@@ -330,6 +330,13 @@ std::shared_ptr<Mesh> Meshes::ParseObj(std::string_view text, const std::string&
     return std::make_shared<Mesh>(name, std::move(vertices), std::move(indices));
 }
 
+std::size_t Meshes::ReleaseUnused()
+{
+    auto& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    return std::erase_if(cache.byPath, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void Meshes::ClearCache()
 {
     auto& cache = Cache();

@@ -39,6 +39,8 @@ public:
     static std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& name, std::string& err);
     /// Forgets the loaded OBJ meshes (renderers keep theirs).
     static void ClearCache();
+    /// Forgets the loaded OBJ meshes no renderer holds; returns how many.
+    static std::size_t ReleaseUnused();
 };
 
 } // namespace Orvel

@@ -9,10 +9,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/UnloadUnusedAssets.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/UITextureStore.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,39 @@ TEST_F(CachedAssetTest, AMeshLoadedTwiceIsListedOnceAndGoesWithTheCacheAndItsUse
     first.reset();
     second.reset();
     EXPECT_TRUE(Named(AssetKind::Mesh, "meshes/probe.obj").empty());
+}
+
+// "Unload unused assets" frees what only the caches hold and keeps what is in use, clips and meshes alike.
+TEST_F(CachedAssetTest, UnloadingUnusedAssetsFreesWhatOnlyTheCachesHold)
+{
+    std::ofstream(_folder / "meshes/kept.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const auto wav = AudioTest::MakeWav(std::vector<float>(2400, 0.25f), 1, 48000, 16);
+    std::ofstream(_folder / "sounds/kept.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    ASSERT_TRUE(_audio->LoadClip("sounds/probe.wav"));
+    ASSERT_TRUE(Orvel::Meshes::LoadObj("meshes/probe.obj"));
+    const Orvel::AudioClipPtr keptClip = _audio->LoadClip("sounds/kept.wav");
+    const auto keptMesh = Orvel::Meshes::LoadObj("meshes/kept.obj");
+    ASSERT_TRUE(keptClip && keptMesh);
+
+    KfTest::LogCapture log;
+    const Orvel::UnloadedAssets unloaded = Orvel::UnloadUnusedAssets();
+    EXPECT_EQ(unloaded.clips, 1u);
+    EXPECT_EQ(unloaded.meshes, 1u);
+    EXPECT_TRUE(log.Contains("[Assets] Unloaded")) << log.Dump();
+    EXPECT_TRUE(Named(AssetKind::AudioClip, "sounds/probe.wav").empty());
+    EXPECT_TRUE(Named(AssetKind::Mesh, "meshes/probe.obj").empty());
+    EXPECT_EQ(Named(AssetKind::AudioClip, "sounds/kept.wav").size(), 1u);
+    EXPECT_EQ(Named(AssetKind::Mesh, "meshes/kept.obj").size(), 1u);
+    // What is still held is the same asset when asked for again; what went is read again.
+    EXPECT_EQ(_audio->LoadClip("sounds/kept.wav"), keptClip);
+    EXPECT_EQ(Orvel::Meshes::LoadObj("meshes/kept.obj"), keptMesh);
+    EXPECT_TRUE(_audio->LoadClip("sounds/probe.wav"));
+    EXPECT_EQ(Named(AssetKind::AudioClip, "sounds/probe.wav").size(), 1u);
+
+    const Orvel::UnloadedAssets again = Orvel::UnloadUnusedAssets();
+    EXPECT_EQ(again.clips, 1u) << "the clip read again is unused once more";
+    EXPECT_EQ(again.meshes, 0u);
 }
 } // namespace
 
