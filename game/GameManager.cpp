@@ -16,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIEventSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,16 @@ using GD = GameDefines::GlobalDefines;
 constexpr glm::vec3 kRosterBackward{0.0f, 0.0f, -1.0f};
 /// Straight-ahead end point of the aiming arrow.
 constexpr glm::vec3 kArrowAhead{0.0f, 0.0f, 100.0f};
+/// The pointer or a finger is down on the board rather than on a control: a press the UI took (the pause
+/// button) neither ends the aiming pause nor aims.
+bool PointerOnBoard()
+{
+    if (!Orvel::Input::PointerHeld() && Orvel::Input::TouchCount() == 0)
+        return false;
+    const Orvel::UIEventSystem* events = Orvel::UIEventSystem::Current();
+    return events == nullptr || events->Pointer().pointerPress.Get() == nullptr;
+}
+
 /// Pixels of drag per degree of aim.
 constexpr float kAimDegreesPerPixel = 0.1f;
 /// Spacing of a new ball behind the newest one.
@@ -262,8 +273,7 @@ void GameManager::AimingPauseStep(float dt)
         SetArrowLinePoints(kArrowAhead);
     }
 
-    const bool inputHeld =
-        Orvel::Input::AnyKeyHeld() || Orvel::Input::PointerHeld() || Orvel::Input::TouchCount() > 0;
+    const bool inputHeld = Orvel::Input::AnyKeyOrButtonHeld() || PointerOnBoard();
     if (!inputHeld || _anyKeyToggle)
     {
         _anyKeyToggle = true;
@@ -308,11 +318,11 @@ void GameManager::PlayStep(float dt)
         _ballCountAlpha = std::min(1.0f, _ballCountAlpha + kBallCountFadeRate * dt);
         PassBallCountAlpha();
     }
-    else if (Orvel::Input::PointerHeld() && _arrowDraging)
+    else if (PointerOnBoard() && _arrowDraging)
     {
         AimFromPointer();
     }
-    else if (!Orvel::Input::PointerHeld())
+    else if (!PointerOnBoard())
     {
         _arrowDraging = false;
     }

@@ -136,6 +136,12 @@ bool Input::AnyKeyHeld()
     return s.keysHeld.any() || s.gamepadHeld.any() || s.pointerHeld || s.touchCount > 0;
 }
 
+bool Input::AnyKeyOrButtonHeld()
+{
+    const InputState& s = State();
+    return s.keysHeld.any() || s.gamepadHeld.any();
+}
+
 float Input::GetAxis(std::string_view name)
 {
     const InputState& s = State();

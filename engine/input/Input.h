@@ -32,6 +32,8 @@ public:
     static bool KeyReleased(Key key);
     /// Any key, gamepad button or the pointer is held.
     static bool AnyKeyHeld();
+    /// Any key or gamepad button is held (the pointer and touches aside).
+    static bool AnyKeyOrButtonHeld();
 
     // Axes and buttons.
     /// "Horizontal" (left/right arrows, A/D, stick x) or "Vertical" (up/down arrows, W/S, stick y), in

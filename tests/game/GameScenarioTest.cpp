@@ -4,10 +4,13 @@
 
 #include "tests/game/GameScenarioFixture.h"
 
+#include "engine/ui/UIPoint.h"
+#include "engine/ui/UIRect.h"
 #include "game/LevelUI.h"
 #include "game/ProgressManager.h"
 #include "game/ScreenLayer_GameOver.h"
 #include "game/ScreenLayer_Results.h"
+#include "game/Screen_HUD.h"
 #include "game/Screen_Title.h"
 
 #include "tests/support/LogCapture.h"
@@ -134,4 +137,36 @@ TEST_F(GameScenarioTest, TheFirstLevelPlaysFromTheTitleToItsResultsAndARetryRebu
     EXPECT_EQ(log.Count(Orvel::LogType::Error), 0) << log.Dump();
 }
 
+} // namespace
+
+namespace
+{
+// A tap on the pause button during the aiming pause pauses the game; it is not the player's fresh press
+// that ends the pause and starts the volley, and it does not aim.
+TEST_F(GameScenarioTest, TappingPauseDuringTheAimingPauseNeitherEndsItNorAims)
+{
+    Load();
+    _input->PressPointer(glm::vec2(270, 480));
+    Step(1, kFrame);
+    _input->ReleasePointer();
+    Step(1, kFrame);
+    ASSERT_TRUE(RunUntil([&] { return player()->_pBallState() == eBallState::LAUNCHING; }, 40.0f));
+    ASSERT_TRUE(GD::_pauseBeforeShoot);
+    Step(2, kFrame); // the pause has seen the input released
+
+    Orvel::Transform* pause = Screen_HUD::_pInstance()->transform().FindChild("Pause");
+    ASSERT_NE(pause, nullptr);
+    Orvel::UIRect* rect = pause->gameObject().GetComponent<Orvel::UIRect>();
+    ASSERT_NE(rect, nullptr);
+    const glm::vec2 onPause = Orvel::UIPoint::ScreenRect(*rect).Center();
+    _input->PressPointer(onPause);
+    Step(1, kFrame);
+    EXPECT_TRUE(GD::_pauseBeforeShoot) << "the press went to the pause button";
+    _input->ReleasePointer();
+    Step(1, kFrame);
+    EXPECT_TRUE(Screen_HUD::_pInstance()->_pIsPaused()) << "the button paused the game";
+    EXPECT_TRUE(GD::_pauseBeforeShoot);
+    EXPECT_EQ(game()->_launchesPerZone(), 0);
+    EXPECT_FLOAT_EQ(game()->_pLaunchAngle(), 0.0f) << "the tap did not aim";
+}
 } // namespace
