@@ -178,6 +178,10 @@ void ScreenTransition::SetScreenIn(ScreenBase* screenIn)
     _screenIn = screenIn;
     const std::vector<Orvel::Ref<ScreenBase>> oldKeep = _keepLayers;
     ComputeKeepLayers();
+    // A layer the new screen lists that is already on its way out cannot stay shown through the
+    // transition: it is not kept, so the in stage shows it again.
+    std::erase_if(_keepLayers, [&oldKeep](const Orvel::Ref<ScreenBase>& kept)
+                  { return std::find(oldKeep.begin(), oldKeep.end(), kept) == oldKeep.end(); });
     for (const auto& ref : oldKeep)
     {
         ScreenBase* layer = ref.Get();

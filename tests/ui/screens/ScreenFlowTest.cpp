@@ -131,6 +131,34 @@ TEST_F(ScreenFlowTest, ARequestInTheOutStageRetargetsTheTransition)
     EXPECT_EQ(History(), (std::vector<std::string>{"A"}));
 }
 
+// The other way round: the new target lists a layer of the outgoing screen that is already on its way
+// out. It cannot stay shown through the transition any more, so the in stage shows it again.
+TEST_F(ScreenFlowTest, ARetargetToAScreenListingAnExitingLayerShowsItAgain)
+{
+    TestScreen* a = MakeScreen("A");
+    TestScreen* b = MakeScreen("B");
+    TestScreen* c = MakeScreen("C");
+    TestScreen* layer = MakeScreen("Layer");
+    AddTweener(a, 0.0f, 0.4f);
+    AddTweener(layer, 0.0f, 0.1f);
+    a->AddLayer(layer);
+    c->AddLayer(layer);
+    Main().ShowScreen(a);
+    Frame();
+    int doneC = 0;
+    Main().ShowScreen(b);
+    Frame();
+    ASSERT_TRUE(Main()._pIsTransitioningOut());
+    ASSERT_EQ(layer->exits, 1) << "B does not list the layer: it exits with A";
+    Main().ShowScreen(c, false, true, [&] { ++doneC; });
+    Frame(30);
+    EXPECT_EQ(doneC, 1);
+    EXPECT_EQ(Main()._pCurrentScreen(), c);
+    EXPECT_TRUE(c->_pIsShowing());
+    EXPECT_TRUE(layer->_pIsShowing()) << "C lists the layer, so it ends shown";
+    EXPECT_EQ(layer->shows, 2);
+}
+
 TEST_F(ScreenFlowTest, ARequestInTheInStageCancelsTheIncomingScreen)
 {
     TestScreen* a = MakeScreen("A");
