@@ -33,6 +33,7 @@
 #include "engine/window/Window.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include "bench/support/GameScene.h"
 #include "bench/support/HeapCounter.h"
 #include "bench/support/MallocCounter.h"
 
@@ -86,12 +87,11 @@ void RunLaunchPhase(benchmark::State& state, int balls, const std::shared_ptr<Or
         Orvel::Engine engine;
         Orvel::AddGameSystems(engine, std::make_unique<Orvel::ScriptedInput>(), window, false);
         auto* world = engine.GetSystem<Orvel::PhysicsWorld>();
-        if (!engine.scene().LoadFile("scenes/game.json"))
+        if (!KfBench::LoadGameScene(engine, kFrame))
         {
-            state.SkipWithError("the game scene did not load");
+            state.SkipWithError("the game scene did not load, or its screens did not arrive");
             return;
         }
-        engine.Step(kFrame);
         GameManager* game = GameManager::_pInstance();
         // The king stands through the whole volley (its hooks are off), so every ball is launched and
         // the phase ends in the countdown, as when the player misses.

@@ -6,6 +6,7 @@
 #include "game/GlobalDefines.h"
 #include "game/LevelManager.h"
 
+#include "bench/support/GameScene.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -40,15 +41,16 @@ struct GameWorld
         engine->AddSystem(std::make_unique<Orvel::PhysicsWorld>());
         auto backend = std::make_unique<Orvel::ScriptedInput>();
         engine->AddSystem(std::make_unique<Orvel::InputSystem>(std::move(backend)));
-        loaded = engine->scene().LoadFile("scenes/game.json");
+        loaded = KfBench::LoadGameScene(*engine, 0.02f);
         if (!loaded)
             return;
-        engine->Step(0.02f);
         game = GameManager::_pInstance();
         levels = LevelManager::_pInstance();
         game->_pGameState(GD::eGameState::GAME_START);
         levels->NextZone(); // a third zone, and the flight under way
         game->_pGameState(GD::eGameState::PLAYING);
+        // Measuring a world without its zones would time nothing.
+        loaded = levels->_pActiveZoneObjects().size() == 3;
     }
     ~GameWorld()
     {
@@ -69,7 +71,7 @@ void BM_FrameWithThreeZones(benchmark::State& state)
     GameWorld world;
     if (!world.loaded)
     {
-        state.SkipWithError("the game scene did not load");
+        state.SkipWithError("the game scene did not load, or its three zones are not there");
         return;
     }
     // Keep the player ball rolling at the start of the runway: every target of the three zones takes
@@ -98,7 +100,7 @@ void BM_WorldMovesBack(benchmark::State& state)
     GameWorld world;
     if (!world.loaded)
     {
-        state.SkipWithError("the game scene did not load");
+        state.SkipWithError("the game scene did not load, or its three zones are not there");
         return;
     }
     for (int i = 1; i < state.range(0); ++i)
@@ -123,7 +125,7 @@ void BM_SpawnZone(benchmark::State& state)
     GameWorld world;
     if (!world.loaded)
     {
-        state.SkipWithError("the game scene did not load");
+        state.SkipWithError("the game scene did not load, or its three zones are not there");
         return;
     }
     for (auto _ : state)
