@@ -22,7 +22,28 @@ AssetRegistryState& Registry()
     static AssetRegistryState* state = new AssetRegistryState;
     return *state;
 }
+
+// The entry of an id (the state's mutex held), or the end.
+auto FindEntry(AssetRegistryState& state, AssetRegistry::Id id)
+{
+    return std::find_if(state.records.begin(), state.records.end(),
+                        [id](const auto& entry) { return entry.first == id; });
+}
 } // namespace
+
+AssetRecord AssetRecord::Texture(std::string name, std::string textureClass, int width, int height,
+                                 std::string format, int bytesPerTexel)
+{
+    AssetRecord record;
+    record.kind = AssetKind::Texture;
+    record.name = std::move(name);
+    record.textureClass = std::move(textureClass);
+    record.width = width;
+    record.height = height;
+    record.format = std::move(format);
+    record.memSize = static_cast<std::int64_t>(width) * height * bytesPerTexel;
+    return record;
+}
 
 AssetRegistry::Id AssetRegistry::Register(AssetRecord record)
 {
@@ -37,8 +58,7 @@ bool AssetRegistry::Unregister(Id id)
 {
     AssetRegistryState& state = Registry();
     std::lock_guard lock(state.mutex);
-    const auto it = std::find_if(state.records.begin(), state.records.end(),
-                                 [id](const auto& entry) { return entry.first == id; });
+    const auto it = FindEntry(state, id);
     if (it == state.records.end())
         return false;
     state.records.erase(it);
@@ -49,8 +69,7 @@ bool AssetRegistry::Update(Id id, AssetRecord record)
 {
     AssetRegistryState& state = Registry();
     std::lock_guard lock(state.mutex);
-    const auto it = std::find_if(state.records.begin(), state.records.end(),
-                                 [id](const auto& entry) { return entry.first == id; });
+    const auto it = FindEntry(state, id);
     if (it == state.records.end())
         return false;
     it->second = std::move(record);

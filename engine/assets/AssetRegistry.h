@@ -43,6 +43,10 @@ struct AssetRecord
     // Materials.
     std::string shader;
     int passCount = 0;
+
+    /// The record of a texture of width × height texels of bytesPerTexel each (one level).
+    static AssetRecord Texture(std::string name, std::string textureClass, int width, int height,
+                               std::string format, int bytesPerTexel);
 };
 
 class AssetRegistry

@@ -94,15 +94,8 @@ GuiSystem::GuiSystem(std::shared_ptr<Window> window, const GuiSettings& settings
     unsigned char* atlasPixels = nullptr;
     int atlasWidth = 0, atlasHeight = 0;
     io.Fonts->GetTexDataAsRGBA32(&atlasPixels, &atlasWidth, &atlasHeight);
-    AssetRecord atlas;
-    atlas.kind = AssetKind::Texture;
-    atlas.name = "GUI font atlas";
-    atlas.textureClass = "Texture2D";
-    atlas.width = atlasWidth;
-    atlas.height = atlasHeight;
-    atlas.format = "RGBA32";
-    atlas.memSize = static_cast<std::int64_t>(atlasWidth) * atlasHeight * 4;
-    _fontAtlas.Update(std::move(atlas));
+    _fontAtlas.Update(
+        AssetRecord::Texture("GUI font atlas", "Texture2D", atlasWidth, atlasHeight, "RGBA32", 4));
     ImGui::SetCurrentContext(previous ? previous : _context);
 }
 

@@ -12,15 +12,9 @@ namespace Orvel
 
 void UITexture::Describe()
 {
-    AssetRecord record;
-    record.kind = AssetKind::Texture;
-    record.name = name;
-    record.textureClass = "Texture2D";
-    record.width = width;
-    record.height = height;
-    record.format = format == UITextureFormat::Rgba8 ? "RGBA32" : "Alpha8";
-    record.memSize = static_cast<std::int64_t>(width) * height * BytesPerPixel();
-    registration.Update(std::move(record));
+    registration.Update(AssetRecord::Texture(name, "Texture2D", width, height,
+                                             format == UITextureFormat::Rgba8 ? "RGBA32" : "Alpha8",
+                                             BytesPerPixel()));
 }
 
 UITextureStore& UITextureStore::Instance()

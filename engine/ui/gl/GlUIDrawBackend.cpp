@@ -43,15 +43,7 @@ void main()
 /// The registry's record of a texture as uploaded: one level, no mipmaps.
 AssetRecord GpuRecord(const std::string& name, int width, int height, bool alpha)
 {
-    AssetRecord record;
-    record.kind = AssetKind::Texture;
-    record.name = name;
-    record.textureClass = "GpuTexture2D";
-    record.width = width;
-    record.height = height;
-    record.format = alpha ? "R8" : "RGBA8";
-    record.memSize = static_cast<std::int64_t>(width) * height * (alpha ? 1 : 4);
-    return record;
+    return AssetRecord::Texture(name, "GpuTexture2D", width, height, alpha ? "R8" : "RGBA8", alpha ? 1 : 4);
 }
 
 void SetSampling()

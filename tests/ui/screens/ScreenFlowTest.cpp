@@ -103,8 +103,27 @@ TEST_F(ScreenFlowTest, BlockingOutTweenDelaysTheNextScreen)
     EXPECT_LE(completed - shown, 0.3 + kFrame + 1e-6);
 }
 
-TEST_F(ScreenFlowTest, ARequestInTheOutStageRetargetsTheTransition)
+// A request in the out stage (A to B) retargets the transition to C. A layer of A is kept only while
+// both ends of the transition list it; one already on its way out is shown again by the in stage when
+// the new target lists it.
+struct RetargetRow
 {
+    const char* what;
+    bool bListsLayer;
+    bool cListsLayer;
+    int exits;      // the layer's exits over the whole transition
+    bool endsShown; // the layer after C is in
+    int shows;      // the layer's shows, A's included
+};
+
+class ScreenFlowRetargetTest : public ScreenFlowTest, public ::testing::WithParamInterface<RetargetRow>
+{
+};
+
+TEST_P(ScreenFlowRetargetTest, ARequestInTheOutStageRetargetsTheTransition)
+{
+    const RetargetRow& row = GetParam();
+    SCOPED_TRACE(row.what);
     TestScreen* a = MakeScreen("A");
     TestScreen* b = MakeScreen("B");
     TestScreen* c = MakeScreen("C");
@@ -112,7 +131,10 @@ TEST_F(ScreenFlowTest, ARequestInTheOutStageRetargetsTheTransition)
     AddTweener(a, 0.0f, 0.4f);
     AddTweener(layer, 0.0f, 0.1f);
     a->AddLayer(layer);
-    b->AddLayer(layer);
+    if (row.bListsLayer)
+        b->AddLayer(layer);
+    if (row.cListsLayer)
+        c->AddLayer(layer);
     Main().ShowScreen(a);
     Frame();
     int doneB = 0;
@@ -120,44 +142,29 @@ TEST_F(ScreenFlowTest, ARequestInTheOutStageRetargetsTheTransition)
     Main().ShowScreen(b, false, true, [&] { ++doneB; });
     Frame();
     ASSERT_TRUE(Main()._pIsTransitioningOut());
-    Main().ShowScreen(c, false, true, [&] { ++doneC; });
-    EXPECT_EQ(layer->exits, 1) << "the layer is no longer kept: it joins the out stage";
-    Frame(12);
-    EXPECT_EQ(b->shows, 0);
-    EXPECT_EQ(doneB, 0);
-    EXPECT_EQ(doneC, 1);
-    EXPECT_EQ(Main()._pCurrentScreen(), c);
-    EXPECT_FALSE(layer->_pIsShowing());
-    EXPECT_EQ(History(), (std::vector<std::string>{"A"}));
-}
-
-// The other way round: the new target lists a layer of the outgoing screen that is already on its way
-// out. It cannot stay shown through the transition any more, so the in stage shows it again.
-TEST_F(ScreenFlowTest, ARetargetToAScreenListingAnExitingLayerShowsItAgain)
-{
-    TestScreen* a = MakeScreen("A");
-    TestScreen* b = MakeScreen("B");
-    TestScreen* c = MakeScreen("C");
-    TestScreen* layer = MakeScreen("Layer");
-    AddTweener(a, 0.0f, 0.4f);
-    AddTweener(layer, 0.0f, 0.1f);
-    a->AddLayer(layer);
-    c->AddLayer(layer);
-    Main().ShowScreen(a);
-    Frame();
-    int doneC = 0;
-    Main().ShowScreen(b);
-    Frame();
-    ASSERT_TRUE(Main()._pIsTransitioningOut());
-    ASSERT_EQ(layer->exits, 1) << "B does not list the layer: it exits with A";
+    EXPECT_EQ(layer->exits, row.bListsLayer ? 0 : 1) << "kept toward B only when B lists it";
     Main().ShowScreen(c, false, true, [&] { ++doneC; });
     Frame(30);
+    EXPECT_EQ(b->shows, 0);
+    EXPECT_EQ(doneB, 0) << "the replaced request's completion is dropped";
     EXPECT_EQ(doneC, 1);
     EXPECT_EQ(Main()._pCurrentScreen(), c);
-    EXPECT_TRUE(c->_pIsShowing());
-    EXPECT_TRUE(layer->_pIsShowing()) << "C lists the layer, so it ends shown";
-    EXPECT_EQ(layer->shows, 2);
+    EXPECT_EQ(History(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(layer->exits, row.exits);
+    EXPECT_EQ(layer->_pIsShowing(), row.endsShown);
+    EXPECT_EQ(layer->shows, row.shows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScreenFlowRetargetTest,
+    ::testing::Values(RetargetRow{"B lists it, C not: it joins the out stage", true, false, 1, false, 1},
+                      RetargetRow{"C lists it, B not: exiting, then shown again", false, true, 1, true, 2},
+                      RetargetRow{"both list it: kept throughout", true, true, 0, true, 1}),
+    [](const ::testing::TestParamInfo<RetargetRow>& info)
+    {
+        return std::string(info.param.bListsLayer ? "B" : "") + (info.param.cListsLayer ? "C" : "") +
+               "ListTheLayer";
+    });
 
 TEST_F(ScreenFlowTest, ARequestInTheInStageCancelsTheIncomingScreen)
 {
