@@ -38,7 +38,7 @@ bool PointerOnBoard()
     if (!Orvel::Input::PointerHeld() && Orvel::Input::TouchCount() == 0)
         return false;
     const Orvel::UIEventSystem* events = Orvel::UIEventSystem::Current();
-    return events == nullptr || events->Pointer().pointerPress.Get() == nullptr;
+    return events == nullptr || !events->IsPressTakenByControl();
 }
 
 /// Pixels of drag per degree of aim.

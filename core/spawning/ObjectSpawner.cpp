@@ -198,7 +198,12 @@ bool ObjectSpawner::DespawnObject(Orvel::GameObject* obj)
         Orvel::LogWarning(std::string(LOG_TAG) + "Cannot despawn object");
         return false;
     }
-    const ObjectData data = _objects[static_cast<std::size_t>(index)];
+    DespawnEntry(_objects[static_cast<std::size_t>(index)]);
+    return true;
+}
+
+void ObjectSpawner::DespawnEntry(ObjectData data)
+{
     SendDespawnNotifications(data);
     // The notifications may have changed the list: remove the entry wherever it is now.
     const int now = IndexOf(data._scenite.Get());
@@ -206,7 +211,6 @@ bool ObjectSpawner::DespawnObject(Orvel::GameObject* obj)
         _objects.erase(_objects.begin() + now);
     if (Orvel::GameObject* still = data._scenite.Get(); still && Instantiator())
         Instantiator()->DestroyInstance(still);
-    return true;
 }
 
 void ObjectSpawner::DespawnAll()
@@ -220,12 +224,7 @@ void ObjectSpawner::DespawnAll()
         const int index = IndexOf(data._scenite.Get());
         if (index < 0 || !data._scenite)
             continue; // already despawned by a notification
-        SendDespawnNotifications(data);
-        const int now = IndexOf(data._scenite.Get());
-        if (now >= 0)
-            _objects.erase(_objects.begin() + now);
-        if (Orvel::GameObject* still = data._scenite.Get(); still && Instantiator())
-            Instantiator()->DestroyInstance(still);
+        DespawnEntry(data);
     }
     _despawnScratch.clear();
     std::erase_if(_objects, [](const ObjectData& data) { return !data._scenite; });

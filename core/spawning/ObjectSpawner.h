@@ -103,6 +103,9 @@ public:
 private:
     Orvel::GameObject* SpawnOne(const glm::vec3& position, const DOnSpawned& onSpawned);
     void SendDespawnNotifications(const ObjectData& data);
+    /// Notifies, takes the entry off the list wherever it then is, and destroys the instance. Takes a copy:
+    /// the notifications may change the list the entry came from.
+    void DespawnEntry(ObjectData data);
     int IndexOf(const Orvel::GameObject* obj) const;
 
     // Scene editor.

@@ -58,9 +58,9 @@ ObjectTreeBuilder::ObjectTreeBuilder(Scene& scene, std::string fileName) : _scen
 
 ObjectTreeBuilder::~ObjectTreeBuilder() = default;
 
-GameObject* ObjectTreeBuilder::BuildRoot(const ObjectSpec& spec)
+GameObject* ObjectTreeBuilder::BuildRoot(const ObjectSpec& description)
 {
-    GameObject* root = BuildTree(spec, nullptr, *_scopes.front(), "");
+    GameObject* root = BuildTree(description, nullptr, *_scopes.front(), "");
     _roots.emplace_back(root);
     return root;
 }

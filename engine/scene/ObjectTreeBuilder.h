@@ -1,5 +1,5 @@
 #pragma once
-// Builds the objects of one scene file (or one template instance) from their compiled specs: each
+// Builds the objects of one scene file (or one template instance) from their compiled descriptions: each
 // top-level object with its children and components is created staged (no hook runs), and the field
 // values are gathered and set together once every object exists, so references may point forward.
 // Used by Scene (templates and whole files at once) and SceneBuild (a file over several frames).
@@ -28,8 +28,8 @@ public:
     ObjectTreeBuilder(const ObjectTreeBuilder&) = delete;
     ObjectTreeBuilder& operator=(const ObjectTreeBuilder&) = delete;
 
-    /// Builds one top-level object of the file, staged. The spec must outlive the builder.
-    GameObject* BuildRoot(const ObjectSpec& spec);
+    /// Builds one top-level object of the file, staged. The description must outlive the builder.
+    GameObject* BuildRoot(const ObjectSpec& description);
     /// Sets every gathered field value; false with one error line naming the file, the object path and
     /// the field (nothing is destroyed; the caller decides) on the first value that cannot be set, or
     /// when an object built earlier is gone.

@@ -25,7 +25,7 @@ SceneBuild::SceneBuild(Scene& scene, nlohmann::json json, std::string fileName, 
 {
     _settings.piecesPerStep = std::max(1, _settings.piecesPerStep);
     _total = _json["objects"].size();
-    _specs.reserve(_total);
+    _descriptions.reserve(_total);
     _builder = std::make_unique<ObjectTreeBuilder>(_scene, _fileName);
 }
 
@@ -63,15 +63,15 @@ bool SceneBuild::BuildPiece()
 {
     if (_next < _total)
     {
-        auto spec = std::make_unique<ObjectSpec>();
+        auto description = std::make_unique<ObjectSpec>();
         std::string err;
-        if (!CompileObjectSpec(_json["objects"][_next], "", *spec, err))
+        if (!CompileObjectSpec(_json["objects"][_next], "", *description, err))
         {
             LogError(_fileName + ": " + err);
             return false;
         }
-        _builder->BuildRoot(*spec);
-        _specs.push_back(std::move(spec));
+        _builder->BuildRoot(*description);
+        _descriptions.push_back(std::move(description));
         ++_next;
         return true;
     }
@@ -84,7 +84,7 @@ bool SceneBuild::BuildPiece()
 void SceneBuild::Fail()
 {
     _builder->DestroyBuilt();
-    _specs.clear();
+    _descriptions.clear();
     _status = Status::Failed;
 }
 
@@ -108,7 +108,7 @@ void SceneBuild::Abandon()
     if (_status == Status::Ended)
         return;
     _builder->DestroyBuilt();
-    _specs.clear();
+    _descriptions.clear();
     _status = Status::Ended;
 }
 } // namespace Orvel

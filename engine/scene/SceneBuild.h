@@ -83,7 +83,7 @@ private:
     std::size_t _total = 0;
     std::size_t _next = 0;
     /// The compiled objects, kept for the builder (it points into them) until the build ends.
-    std::vector<std::unique_ptr<ObjectSpec>> _specs;
+    std::vector<std::unique_ptr<ObjectSpec>> _descriptions;
     std::unique_ptr<ObjectTreeBuilder> _builder;
 };
 } // namespace Orvel

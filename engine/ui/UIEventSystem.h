@@ -62,6 +62,9 @@ public:
     /// The raycast target under the pointer, or null.
     GameObject* HoveredObject() const { return _data.currentRaycast.object; }
     bool IsPointerOverUI() const { return _data.currentRaycast.IsValid(); }
+    /// The pointer is down and a control (a button, say) took its press: game code reading the raw
+    /// pointer leaves such a press to the UI.
+    bool IsPressTakenByControl() const { return _data.pointerPress.Get() != nullptr; }
 
     /// Processes one frame of pointer input now (the frame does this at its start).
     void Process();

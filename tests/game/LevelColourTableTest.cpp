@@ -32,21 +32,29 @@ protected:
         Orvel::Paths::Configure({});
     }
 
-    /// Runs the start-up loader over a shipped table text, then loads the level scene.
-    void LoadWithTable(const std::string& tableText)
+    /// Loads a start-up scene whose configuration loader reads the level colour table, and runs frames
+    /// until it is ready; false when the scene did not load or the loader did not finish.
+    bool RunConfigLoader()
     {
-        std::ofstream(_shipped / "config/level_colours.txt") << tableText;
-        ASSERT_TRUE(scene().LoadJson(nlohmann::json::parse(R"({"objects":[
+        if (!scene().LoadJson(nlohmann::json::parse(R"({"objects":[
             {"name":"StartUp","components":[{"type":"InitialisationFacade"}]},
             {"name":"Config","components":[{"type":"JsonLoader","json":[{"name":"config/level_colours"}]}]}]})"),
-                                     "boot.json", Orvel::LoadMode::Additive));
+                              "boot.json", Orvel::LoadMode::Additive))
+            return false;
         auto* loader = scene().Find("Config")->GetComponent<JsonLoader>();
         for (int i = 0; i < 2000 && !loader->Ready(); ++i)
         {
             Step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(loader->Ready());
+        return loader->Ready();
+    }
+
+    /// Runs the start-up loader over a shipped table text, then loads the level scene.
+    void LoadWithTable(const std::string& tableText)
+    {
+        std::ofstream(_shipped / "config/level_colours.txt") << tableText;
+        ASSERT_TRUE(RunConfigLoader());
         LoadLevels({"ABC"});
     }
 
@@ -84,16 +92,7 @@ TEST_F(LevelColourTableTest, ShippedTableIsWellFormed)
 {
     Orvel::Paths::Configure({_device.Path(), "", ""}); // the game's own assets folder
     KfTest::LogCapture log;
-    ASSERT_TRUE(scene().LoadJson(nlohmann::json::parse(R"({"objects":[
-        {"name":"StartUp","components":[{"type":"InitialisationFacade"}]},
-        {"name":"Config","components":[{"type":"JsonLoader","json":[{"name":"config/level_colours"}]}]}]})"),
-                                 "boot.json", Orvel::LoadMode::Additive));
-    auto* loader = scene().Find("Config")->GetComponent<JsonLoader>();
-    for (int i = 0; i < 2000 && !loader->Ready(); ++i)
-    {
-        Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(RunConfigLoader()) << log.Dump();
     const nlohmann::json* table = JsonLoader::data(LevelManager::LEVEL_COLOURS_TABLE);
     ASSERT_NE(table, nullptr) << log.Dump();
     EXPECT_GE((*table)["colours"].size(), 3u);

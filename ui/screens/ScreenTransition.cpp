@@ -192,28 +192,24 @@ void ScreenTransition::SetScreenIn(ScreenBase* screenIn)
 
 void ScreenTransition::Modify(ScreenBase* screenIn, Callback onComplete)
 {
-    if (_currStage != EStage::OUT)
-    {
-        Orvel::LogError(std::string(LOG_TAG) + "Can only modify transition in OUT stage!");
-        return;
-    }
-    // The completion first: the exits below may end the out stage inside this call.
-    _onComplete = std::move(onComplete);
-    auto jobs = _currJobs;
-    if (jobs)
-        jobs->BeginJob();
-    SetScreenIn(screenIn);
-    if (jobs)
-        jobs->EndJob();
+    Retarget(screenIn, &onComplete);
 }
 
 void ScreenTransition::Modify(ScreenBase* screenIn)
+{
+    Retarget(screenIn, nullptr);
+}
+
+void ScreenTransition::Retarget(ScreenBase* screenIn, Callback* onComplete)
 {
     if (_currStage != EStage::OUT)
     {
         Orvel::LogError(std::string(LOG_TAG) + "Can only modify transition in OUT stage!");
         return;
     }
+    // The completion first: the exits below may end the out stage inside this call.
+    if (onComplete)
+        _onComplete = std::move(*onComplete);
     auto jobs = _currJobs;
     if (jobs)
         jobs->BeginJob();

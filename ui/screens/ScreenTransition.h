@@ -75,6 +75,8 @@ private:
     void BeginInStage();
     void EndInStage(std::uint64_t generation);
     void SetScreenIn(ScreenBase* screenIn);
+    /// Retargets the out stage to screenIn (and replaces the completion when one is given).
+    void Retarget(ScreenBase* screenIn, Callback* onComplete);
 
     ScreenFlow* _owner = nullptr;
     ScreenFlow* _screenFlow = nullptr;
